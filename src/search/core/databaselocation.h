@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// Where a search reads and keeps its files: the catalogue jst.mdb, and the
+// folder for the program's own files (the temporary page, kept index files).
+struct DatabaseLocation {
+    QString database;   // path of jst.mdb
+    QString tmpFolder;  // ProgramFolder + "/tmp"
+
+    // programFolder + "/jst.mdb" and programFolder + "/tmp", joined as
+    // joinTail joins them (plain concatenation, nothing normalised).
+    static DatabaseLocation inFolder(const QString &programFolder);
+};
