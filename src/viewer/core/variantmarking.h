@@ -1,10 +1,12 @@
 #pragma once
 
+#include "pagemark.h"
 #include "termsets.h"
 #include "varianttable.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QStringList>
 
 // The term as sets of the page characters its characters find. A character
@@ -15,4 +17,6 @@ TermSets variantTermSets(const QString &term, const VariantTable &table);
 
 // Marks the terms as markPage does, each character also matching the
 // variants the table gives it, so that the glyphs the page prints are marked.
-QByteArray markPageVariants(QByteArrayView page, const QStringList &terms, const VariantTable &table);
+// marks, when given, receives every inserted mark (for the term list index).
+QByteArray markPageVariants(QByteArrayView page, const QStringList &terms, const VariantTable &table,
+                            QList<PageMark> *marks = nullptr);
