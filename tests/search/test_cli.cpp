@@ -189,8 +189,8 @@ void TestCli::markTellsEveryFailure_data()
     QTest::addColumn<Obstacle>("obstacle");
     QTest::addColumn<QString>("told");
     QTest::addColumn<QByteArray>("tempPageStart"); // "-" when no temporary page may be there
-    QTest::newRow("missing page: an empty temporary page, and said so")
-        << Obstacle::NoPage << u"Cannot open the page"_qs << QByteArray();
+    QTest::newRow("missing page: a notice page, and said so")
+        << Obstacle::NoPage << u"The page file of this record is missing"_qs << QByteArray("<html>");
     QTest::newRow("tmp is a file: left alone, and said so")
         << Obstacle::TmpIsAFile << u"Cannot create the folder"_qs << QByteArray("-");
     QTest::newRow("a FIFO as page: not waited for, a notice page")

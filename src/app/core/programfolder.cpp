@@ -32,6 +32,11 @@ QString ProgramFolder()
     return executableFolder();
 }
 
+QString InstallationFolder()
+{
+    return executableFolder();
+}
+
 void setProgramFolderOverride(const QString &folder)
 {
     std::lock_guard lock(overrideMutex);

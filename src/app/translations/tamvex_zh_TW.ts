@@ -6,6 +6,26 @@
         <source>Could not write the file '%1': %2</source>
         <translation>無法寫入檔案「%1」：%2</translation>
     </message>
+    <message>
+        <source>Title</source>
+        <translation>篇名</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>頁面檔</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>前文</translation>
+    </message>
+    <message>
+        <source>Keyword</source>
+        <translation>關鍵字</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>後文</translation>
+    </message>
 </context>
 <context>
     <name>ConcordanceModel</name>
@@ -156,6 +176,32 @@
         <source>No collection folder at '%1'.</source>
         <translation>「%1」不是文庫資料夾。</translation>
     </message>
+    <message>
+        <source>No collection in '%1': the database %2 is not there. Open the folder that holds the collection's jst.mdb.</source>
+        <translation>「%1」中沒有文庫：找不到資料庫 %2。請開啟存放文庫 jst.mdb 的資料夾。</translation>
+    </message>
+    <message>
+        <source>Full-text search of a collection of classical Chinese medical texts.
+
+  (no argument)         open the collection installed beside the program
+  --program-folder DIR  open the collection in DIR, the folder that holds jst.mdb
+  DIR or DIR/jst.mdb    the same, as a file manager passes it
+  --help, -h            print this help and end
+  --version             print the version and end
+
+Scripts search, mark and export with tamvex-cli.
+</source>
+        <translation>古醫籍全文檢索。
+
+  （不加參數）            開啟與程式一同安裝的文庫
+  --program-folder 資料夾  開啟該資料夾中的文庫（即存放 jst.mdb 的資料夾）
+  資料夾 或 資料夾/jst.mdb  同上，如檔案管理員所傳
+  --help, -h              顯示此說明後結束
+  --version               顯示版本後結束
+
+腳本可用 tamvex-cli 搜尋、標色及匯出。
+</translation>
+    </message>
 </context>
 <context>
     <name>DirListBox</name>
@@ -238,12 +284,32 @@
         <translation>（篩選後 %L1 處）</translation>
     </message>
     <message>
-        <source>匯出關鍵字索引</source>
+        <source>以 Tab 分隔的文字 (*.tsv);;以逗號分隔的文字 (*.csv)</source>
+        <translation>以 Tab 分隔的文字 (*.tsv);;以逗號分隔的文字 (*.csv)</translation>
+    </message>
+    <message>
+        <source>Export the concordance</source>
         <translation>匯出關鍵字索引</translation>
     </message>
     <message>
-        <source>以 Tab 分隔的文字 (*.tsv);;以逗號分隔的文字 (*.csv)</source>
-        <translation>以 Tab 分隔的文字 (*.tsv);;以逗號分隔的文字 (*.csv)</translation>
+        <source>Look in:</source>
+        <translation>儲存於：</translation>
+    </message>
+    <message>
+        <source>File name:</source>
+        <translation>檔案名稱：</translation>
+    </message>
+    <message>
+        <source>Save as type:</source>
+        <translation>存檔類型：</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>儲存</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
     </message>
 </context>
 <context>
@@ -297,6 +363,10 @@
     <message>
         <source>The page is larger than %1 MB</source>
         <translation>頁面檔大於 %1 MB，未載入</translation>
+    </message>
+    <message>
+        <source>The page file of this record is missing</source>
+        <translation>找不到這一筆的頁面檔</translation>
     </message>
 </context>
 <context>

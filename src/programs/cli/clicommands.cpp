@@ -90,7 +90,7 @@ std::optional<VariantTable> variantTable(const QString &folder, bool wanted, boo
     failed = false;
     if (!wanted)
         return std::nullopt;
-    Result<VariantTable> table = VariantTable::load(folder);
+    Result<VariantTable> table = VariantTable::load(InstallationFolder(), folder);
     if (!table) {
         writeUtf8(stderr, failureReport(table.failure()) + QLatin1Char('\n'));
         failed = true;

@@ -4,6 +4,7 @@
 #include "concordanceorder.h"
 #include "concordancesource.h"
 #include "databaselocation.h"
+#include "programfolder.h"
 #include "termindexregistry.h"
 #include "varianttable.h"
 
@@ -62,7 +63,7 @@ int kwicCommand(QStringList args, const QString &defaultFolder)
     const DatabaseLocation location = DatabaseLocation::inFolder(programFolder);
     std::optional<VariantTable> table;
     if (variants) {
-        Result<VariantTable> loaded = VariantTable::load(programFolder);
+        Result<VariantTable> loaded = VariantTable::load(InstallationFolder(), programFolder);
         if (!loaded.ok()) {
             writeBytes(stderr, (failureReport(loaded.failure()) + QLatin1Char('\n')).toUtf8());
             return 2;
@@ -88,6 +89,6 @@ int kwicCommand(QStringList args, const QString &defaultFolder)
     }
     const Concordance &concordance = outcome.concordance;
     writeBytes(stdout, concordanceText(concordance, sortedLines(concordance, ConcordanceSort::ResultOrder),
-                                       ConcordanceFormat::Tsv, false));
+                                       ConcordanceFormat::Tsv, ConcordanceHeader::None));
     return 0;
 }
