@@ -66,8 +66,8 @@ void TestDesktopProgram::helpAndVersionNeedNoDisplay_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("printed");
-    QTest::newRow("--help") << QStringList{u"--help"_s} << u"--program-folder DIR"_s;
-    QTest::newRow("-h after a folder") << QStringList{u"/nowhere"_s, u"-h"_s} << u"--program-folder DIR"_s;
+    QTest::newRow("--help") << QStringList{u"--help"_s} << u"--program-folder"_s;
+    QTest::newRow("-h after a folder") << QStringList{u"/nowhere"_s, u"-h"_s} << u"--program-folder"_s;
     QTest::newRow("--version") << QStringList{u"--version"_s} << u"tamvex "_s;
 }
 

@@ -71,7 +71,7 @@ void TestProgramArguments::desktopArguments()
     QCOMPARE(parsed.programFolder, folder);
     QCOMPARE(!parsed.error.isEmpty(), error);
     // A folder without a collection is told with the file it lacks.
-    if (QTest::currentDataTag() == QLatin1String("a folder without jst.mdb"))
+    if (qstrcmp(QTest::currentDataTag(), "a folder without jst.mdb") == 0)
         QVERIFY2(parsed.error.contains(m_dir.filePath(QStringLiteral("empty/jst.mdb"))), qPrintable(parsed.error));
 }
 

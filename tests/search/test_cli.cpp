@@ -44,7 +44,7 @@ private Q_SLOTS:
     void variantSearchFindsWhatTheTraditionalQueryFinds_data();
     void variantSearchFindsWhatTheTraditionalQueryFinds();
     void variantMarkMarksThePrintedGlyphs();
-    void variantsWithoutTheTableFail();
+    void variantsUseTheInstalledTableOnAnyCollection();
     void kwicPrintsTheConcordanceOfTheSampleCollection();
     void kwicRefusesWhatItCannotDo_data();
     void kwicRefusesWhatItCannotDo();
@@ -295,16 +295,22 @@ void TestCli::variantMarkMarksThePrintedGlyphs()
     QCOMPARE(temp.readAll(), big5(u"<p><font color=red>黃耆</font>、<font color=red>脈</font>、後</p>"_qs));
 }
 
-void TestCli::variantsWithoutTheTableFail()
+// A collection kept elsewhere: the table installed beside the programs is
+// used, and the collection's own edits add to it.
+void TestCli::variantsUseTheInstalledTableOnAnyCollection()
 {
     QTemporaryDir dir;
-    for (const QStringList &args : {QStringList{u"statement"_qs, u"--variants"_qs, u"--program-folder"_qs, dir.path(), u"脉"_qs},
-                                    QStringList{u"search"_qs, u"--program-folder"_qs, dir.path(), u"--variants"_qs, u"脉"_qs},
-                                    QStringList{u"kwic"_qs, u"--variants"_qs, u"--program-folder"_qs, dir.path(), u"脉"_qs}}) {
-        const Run run = runCli(args);
-        QCOMPARE(run.exitCode, 2);
-        QVERIFY(run.err.contains("variant-classes.txt"));
-    }
+    const QStringList args{u"statement"_qs, u"--variants"_qs, u"--program-folder"_qs, dir.path(), u"脉"_qs};
+    const Run installed = runCli(args);
+    QCOMPARE(installed.exitCode, 0);
+    QVERIFY2(QString::fromUtf8(installed.out).contains(u"[脉脈衇]"_qs), installed.out.constData());
+    QFile edits(dir.path() + u"/variant-edits.txt"_qs);
+    QVERIFY(edits.open(QIODevice::WriteOnly));
+    edits.write(u"-脉衇\n"_qs.toUtf8());
+    edits.close();
+    const Run edited = runCli(args);
+    QCOMPARE(edited.exitCode, 0);
+    QVERIFY2(QString::fromUtf8(edited.out).contains(u"[脉脈]"_qs), edited.out.constData());
 }
 
 void TestCli::kwicPrintsTheConcordanceOfTheSampleCollection()

@@ -125,7 +125,7 @@ void TestHighlightedPageWriter::unreadablePageGivesEmptyTempPage_data()
     QTest::newRow("missing page: a notice naming it")
         << u"books/none.htm"_s << u"The page file of this record is missing: %1/books/none.htm"_s;
     QTest::newRow("missing page of a name outside code page 950: named by references")
-        << u"books/黄芪.htm"_s << u"The page file of this record is missing: %1/books/&#40644;&#33978;.htm"_s;
+        << u"books/黄芪.htm"_s << u"The page file of this record is missing: %1/books/&#40644;&#33450;.htm"_s;
     QTest::newRow("empty page path: the folder cannot be opened as a page")
         << QString() << u"Cannot open the page: %1/"_s;
     QTest::newRow("page path naming a folder") << u"books"_s << u"Cannot open the page: %1/books"_s;
