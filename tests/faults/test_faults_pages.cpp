@@ -38,7 +38,7 @@ private:
 void TestFaultsPages::unusablePageIsToldInTheView_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("shown"); // the page's text in the view
+    QTest::addColumn<QString>("told"); // the page's text in the view
     QTest::newRow("missing: a page naming the file") << u"missing"_qs << u"The page file of this record is missing: %1"_qs;
     QTest::newRow("zero bytes: the empty page") << u"empty"_qs << QString();
     QTest::newRow("folder of that name: a page naming it") << u"folder"_qs << u"Cannot open the page: %1"_qs;
@@ -47,7 +47,7 @@ void TestFaultsPages::unusablePageIsToldInTheView_data()
 void TestFaultsPages::unusablePageIsToldInTheView()
 {
     QFETCH(QString, kind);
-    QFETCH(QString, shown);
+    QFETCH(QString, told);
     MainWindowFixture fixture;
     FrmTamvexMain *main = nullptr;
     const QString page = openOnSecondRow(fixture, main, u"發熱"_qs);
@@ -63,10 +63,10 @@ void TestFaultsPages::unusablePageIsToldInTheView()
     // The temporary page is shown, not row 1's marked page, nor the
     // browser's own error page.
     QCOMPARE(main->navigatedPath(), FrmTamvexMainTesting::TempPagePath(main));
-    QCOMPARE(QFileInfo(FrmTamvexMainTesting::TempPagePath(main)).size() == 0, shown.isEmpty());
+    QCOMPARE(QFileInfo(FrmTamvexMainTesting::TempPagePath(main)).size() == 0, told.isEmpty());
     QVERIFY(pageShown(main));
     QCOMPARE(MainWindowFixture::evaluate(main, u"document.body ? document.body.innerText : ''"_qs).toString(),
-             shown.isEmpty() ? QString() : shown.arg(page));
+             told.isEmpty() ? QString() : told.arg(page));
     QVERIFY(fixture.messages.isEmpty());
 
     // The next record is shown in full and marked.
