@@ -70,6 +70,8 @@ void TestProgramArguments::desktopArguments()
     const DesktopArguments parsed = parseDesktopArguments(args);
     QCOMPARE(parsed.programFolder, folder);
     QCOMPARE(!parsed.error.isEmpty(), error);
+    // Only a lone path is the form of a file manager's "Open with".
+    QCOMPARE(parsed.pathOnly, args.size() == 1 && !args.first().startsWith(QLatin1Char('-')));
     // A folder without a collection is told with the file it lacks.
     if (qstrcmp(QTest::currentDataTag(), "a folder without jst.mdb") == 0)
         QVERIFY2(parsed.error.contains(m_dir.filePath(QStringLiteral("empty/jst.mdb"))), qPrintable(parsed.error));

@@ -28,8 +28,10 @@ DesktopArguments parseDesktopArguments(const QStringList &args)
     QString path;
     if (args.size() == 2 && args.first() == QLatin1String("--program-folder"))
         path = args.at(1);
-    else if (args.size() == 1 && !args.first().startsWith(QLatin1Char('-')))
+    else if (args.size() == 1 && !args.first().startsWith(QLatin1Char('-'))) {
         path = args.first();
+        parsed.pathOnly = true;
+    }
     else if (!args.isEmpty()) {
         parsed.error = usage();
         return parsed;

@@ -15,6 +15,7 @@ struct DesktopArguments {
     DesktopRequest request = DesktopRequest::Run;
     QString programFolder; // the collection's folder; empty: the program's own
     QString error;         // what is wrong with the command line; empty when nothing
+    bool pathOnly = false; // one path and nothing else: the form a file manager's "Open with" passes
 };
 
 // Whether the arguments ask for help or the version: answered before any

@@ -57,9 +57,9 @@ int main(int argc, char **argv)
     const DesktopArguments arguments = parseDesktopArguments(app.arguments().mid(1));
     if (!arguments.error.isEmpty()) {
         print(stderr, arguments.error + QLatin1Char('\n'));
-        // Started from a file manager ("Open with"), nobody reads standard
-        // error: the reader is told in a message box as well.
-        if (!::isatty(STDERR_FILENO))
+        // Started from a file manager ("Open with": one path, no terminal),
+        // nobody reads standard error: the reader is told in a box as well.
+        if (arguments.pathOnly && !::isatty(STDERR_FILENO))
             MessageBox::show(arguments.error);
         return 64;
     }
