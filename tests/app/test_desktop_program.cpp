@@ -1,6 +1,8 @@
 // The desktop program as a terminal or a file manager starts it: --help and
 // --version without any display, and a folder that holds no collection.
 
+#include "pseudoterminal.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -8,49 +10,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <fcntl.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 const QString Desktop = QStringLiteral(TAMVEX_INSTALL_DIR "/tamvex");
-
-// A terminal for the child's standard error (the program tells a terminal
-// only, and a file manager's reader in a message box as well).
-class Terminal {
-public:
-    Terminal()
-    {
-        m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
-        if (m_master >= 0 && ::grantpt(m_master) == 0 && ::unlockpt(m_master) == 0)
-            m_slave = ::open(::ptsname(m_master), O_RDWR | O_NOCTTY);
-    }
-    ~Terminal()
-    {
-        if (m_slave >= 0)
-            ::close(m_slave);
-        if (m_master >= 0)
-            ::close(m_master);
-    }
-    bool isValid() const { return m_slave >= 0; }
-    int slave() const { return m_slave; }
-    // What the child wrote, once it has ended.
-    QByteArray text() const
-    {
-        QByteArray all;
-        ::fcntl(m_master, F_SETFL, O_NONBLOCK);
-        char buffer[4096];
-        for (ssize_t n; (n = ::read(m_master, buffer, sizeof buffer)) > 0;)
-            all.append(buffer, n);
-        return all;
-    }
-
-private:
-    int m_master = -1;
-    int m_slave = -1;
-};
 }
 
 class TestDesktopProgram : public QObject {
@@ -103,7 +68,7 @@ void TestDesktopProgram::folderWithoutCollectionIsToldBeforeAnyWindow()
     QFETCH(QString, how);
     QTemporaryDir folder;
     QVERIFY(QFile(folder.filePath(u"Help.htm"_s)).open(QIODevice::WriteOnly));
-    Terminal terminal;
+    PseudoTerminal terminal;
     if (!terminal.isValid())
         QSKIP("no pseudo-terminal");
     QProcess program;
