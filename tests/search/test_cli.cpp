@@ -1,3 +1,4 @@
+#include "pseudoterminal.h"
 #include "testdatabase.h"
 
 #include <QDir>
@@ -46,6 +47,7 @@ private Q_SLOTS:
     void variantMarkMarksThePrintedGlyphs();
     void variantsUseTheInstalledTableOnAnyCollection();
     void kwicPrintsTheConcordanceOfTheSampleCollection();
+    void largeCollectionWithoutIndexIsToldOnATerminal();
     void kwicRefusesWhatItCannotDo_data();
     void kwicRefusesWhatItCannotDo();
 };
@@ -366,5 +368,44 @@ void TestCli::kwicRefusesWhatItCannotDo()
     QCOMPARE(run.out, QByteArray());
     QVERIFY2(run.err.contains(err), run.err.constData());
 }
+// A large collection without an index: a reader at a terminal is told once
+// how to make one; a script's log is not; once the index is kept, nothing.
+void TestCli::largeCollectionWithoutIndexIsToldOnATerminal()
+{
+    QTemporaryDir dir;
+    QCOMPARE(QProcess::execute(u"/usr/bin/python3"_qs,
+                               {QStringLiteral(TAMVEX_SOURCE_DIR "/collection/make_collection.py"), dir.path()}),
+             0);
+    // Past the size of a large collection; SQLite reads the pages its header
+    // counts and never the zeros after them.
+    QFile database(dir.path() + u"/jst.mdb"_qs);
+    QVERIFY(database.resize(qint64(60) << 20));
+    const QStringList search{u"search"_qs, u"--program-folder"_qs, dir.path(), u"發熱"_qs};
+    const auto onTerminal = [](const QStringList &args) {
+        PseudoTerminal terminal;
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+        process.setProcessEnvironment(env);
+        const int slave = terminal.slave();
+        process.setChildProcessModifier([slave] { ::dup2(slave, STDERR_FILENO); });
+        process.start(QStringLiteral(TAMVEX_INSTALL_DIR "/tamvex-cli"), args);
+        process.waitForFinished(120000);
+        return Run{process.exitCode(), process.readAllStandardOutput(), terminal.text()};
+    };
+    const Run told = onTerminal(search);
+    QCOMPARE(told.exitCode, 0);
+    QVERIFY(!told.out.isEmpty());
+    QCOMPARE(told.err.count("tamvex-cli index"), 1);
+    QVERIFY2(told.err.contains(dir.path().toUtf8()), told.err.constData());
+    const Run logged = runCli(search);
+    QCOMPARE(logged.out, told.out);
+    QVERIFY2(!logged.err.contains("index"), logged.err.constData());
+    QCOMPARE(runCli({u"index"_qs, u"--program-folder"_qs, dir.path()}).exitCode, 0);
+    const Run indexed = onTerminal(search);
+    QCOMPARE(indexed.out, told.out);
+    QVERIFY2(!indexed.err.contains("index"), indexed.err.constData());
+}
+
 QTEST_GUILESS_MAIN(TestCli)
 #include "test_cli.moc"

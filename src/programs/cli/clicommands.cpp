@@ -3,6 +3,7 @@
 #include "contentdatabase.h"
 #include "databaselocation.h"
 #include "highlightedpagewriter.h"
+#include "indexhint.h"
 #include "indexprogress.h"
 #include "kwiccommand.h"
 #include "programfolder.h"
@@ -135,6 +136,8 @@ int search(QStringList args)
     // index (made by "index") and otherwise scans.
     TermIndexRegistry index(location.tmpFolder, IndexBuilding::OnRequest);
     const SearchOutcome outcome = runSearch(planOf(args.first(), variants), location, &index);
+    if (outcome.end == SearchEnd::Rows || outcome.end == SearchEnd::NoRows)
+        tellWhenUnindexed(stderr, location.database, index, folder);
     switch (outcome.end) {
     case SearchEnd::Failed:
         writeUtf8(stderr, failureReport(outcome.failure) + QLatin1Char('\n'));

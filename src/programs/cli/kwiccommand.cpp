@@ -4,6 +4,7 @@
 #include "concordanceorder.h"
 #include "concordancesource.h"
 #include "databaselocation.h"
+#include "indexhint.h"
 #include "programfolder.h"
 #include "termindexregistry.h"
 #include "varianttable.h"
@@ -90,5 +91,6 @@ int kwicCommand(QStringList args, const QString &defaultFolder)
     const Concordance &concordance = outcome.concordance;
     writeBytes(stdout, concordanceText(concordance, sortedLines(concordance, ConcordanceSort::ResultOrder),
                                        ConcordanceFormat::Tsv, ConcordanceHeader::None));
+    tellWhenUnindexed(stderr, location.database, index, programFolder);
     return 0;
 }
