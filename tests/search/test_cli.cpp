@@ -47,6 +47,7 @@ private Q_SLOTS:
     void variantMarkMarksThePrintedGlyphs();
     void variantsUseTheInstalledTableOnAnyCollection();
     void kwicPrintsTheConcordanceOfTheSampleCollection();
+    void markOnACollectionWithoutItsTmpUsesTheCache();
     void largeCollectionWithoutIndexIsToldOnATerminal();
     void kwicRefusesWhatItCannotDo_data();
     void kwicRefusesWhatItCannotDo();
@@ -183,18 +184,16 @@ void TestCli::markWritesTheTemporaryPage()
 }
 
 // What stands where the page or the tmp folder should be.
-enum class Obstacle { NoPage, TmpIsAFile, PageIsAFifo, PageLinksToDevZero, PageTooLarge };
+enum class Obstacle { NoPage, PageIsAFifo, PageLinksToDevZero, PageTooLarge };
 Q_DECLARE_METATYPE(Obstacle)
 
 void TestCli::markTellsEveryFailure_data()
 {
     QTest::addColumn<Obstacle>("obstacle");
     QTest::addColumn<QString>("told");
-    QTest::addColumn<QByteArray>("tempPageStart"); // "-" when no temporary page may be there
+    QTest::addColumn<QByteArray>("tempPageStart");
     QTest::newRow("missing page: a notice page, and said so")
         << Obstacle::NoPage << u"The page file of this record is missing"_qs << QByteArray("<html>");
-    QTest::newRow("tmp is a file: left alone, and said so")
-        << Obstacle::TmpIsAFile << u"Cannot create the folder"_qs << QByteArray("-");
     QTest::newRow("a FIFO as page: not waited for, a notice page")
         << Obstacle::PageIsAFifo << u"not a regular file"_qs << QByteArray("<html>");
     QTest::newRow("a link to /dev/zero as page: not read, a notice page")
@@ -214,12 +213,6 @@ void TestCli::markTellsEveryFailure()
     switch (obstacle) {
     case Obstacle::NoPage:
         break;
-    case Obstacle::TmpIsAFile: {
-        QFile tmp(dir.path() + u"/tmp"_qs);
-        QVERIFY(tmp.open(QIODevice::WriteOnly));
-        QVERIFY(QFile(page).open(QIODevice::WriteOnly));
-        break;
-    }
     case Obstacle::PageIsAFifo:
         QCOMPARE(QProcess::execute(u"mkfifo"_qs, {page}), 0);
         break;
@@ -237,10 +230,6 @@ void TestCli::markTellsEveryFailure()
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(QString::fromUtf8(run.err).contains(told), run.err.constData());
     QFile temp(dir.path() + u"/tmp/TmpVORNAX.htm"_qs);
-    if (tempPageStart == "-") {
-        QVERIFY(!temp.exists());
-        return;
-    }
     QVERIFY(temp.open(QIODevice::ReadOnly));
     QVERIFY(temp.readAll().startsWith(tempPageStart));
 }
@@ -368,6 +357,57 @@ void TestCli::kwicRefusesWhatItCannotDo()
     QCOMPARE(run.out, QByteArray());
     QVERIFY2(run.err.contains(err), run.err.constData());
 }
+// Where DIR/tmp cannot be written, the marked page goes to the work folder
+// the window uses (the reader's cache), its path on standard output, exit 0;
+// what stands at DIR/tmp is left alone. A writable tmp is used as before,
+// with nothing printed.
+void TestCli::markOnACollectionWithoutItsTmpUsesTheCache()
+{
+    QTemporaryDir dir;
+    QTemporaryDir cache;
+    QStringEncoder big5("windows-950");
+    QFile page(dir.path() + u"/p.htm"_qs);
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write(big5.encode(u"<p>發熱</p>"_qs));
+    page.close();
+    const auto mark = [&] {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), cache.path());
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(TAMVEX_INSTALL_DIR "/tamvex-cli"),
+                      {u"mark"_qs, u"--program-folder"_qs, dir.path(), u"p.htm"_qs, u"發熱"_qs});
+        process.waitForFinished(60000);
+        return Run{process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    };
+    const QByteArray marked = big5.encode(u"<p><font color=red>發熱</font></p>"_qs);
+    const Run own = mark();
+    QCOMPARE(own.exitCode, 0);
+    QCOMPARE(own.out, QByteArray());
+    QFile ownPage(dir.path() + u"/tmp/TmpVORNAX.htm"_qs);
+    QVERIFY(ownPage.open(QIODevice::ReadOnly));
+    QCOMPARE(ownPage.readAll(), marked);
+    ownPage.close();
+
+    // tmp becomes a file (as a read-only folder, it cannot be written).
+    QVERIFY(QDir(dir.path() + u"/tmp"_qs).removeRecursively());
+    QFile tmp(dir.path() + u"/tmp"_qs);
+    QVERIFY(tmp.open(QIODevice::WriteOnly));
+    tmp.write("a file");
+    tmp.close();
+    const Run cached = mark();
+    QCOMPARE(cached.exitCode, 0);
+    QVERIFY2(cached.err.isEmpty(), cached.err.constData());
+    const QString written = QString::fromUtf8(cached.out).trimmed();
+    QVERIFY2(written.startsWith(cache.path() + u"/tamvex/"_qs) && written.endsWith(u"/TmpVORNAX.htm"_qs),
+             cached.out.constData());
+    QFile cachedPage(written);
+    QVERIFY(cachedPage.open(QIODevice::ReadOnly));
+    QCOMPARE(cachedPage.readAll(), marked);
+    QVERIFY(tmp.open(QIODevice::ReadOnly));
+    QCOMPARE(tmp.readAll(), QByteArray("a file"));
+}
+
 // A large collection without an index: a reader at a terminal is told once
 // how to make one; a script's log is not; once the index is kept, nothing.
 void TestCli::largeCollectionWithoutIndexIsToldOnATerminal()

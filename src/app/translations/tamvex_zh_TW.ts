@@ -758,6 +758,16 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
         <source>[%1%2] %3/%4 records  %5 MB/s  %6 s left </source>
         <translation>[%1%2] %3/%4 筆  %5 MB/秒  尚餘 %6 秒 </translation>
     </message>
+    <message>
+        <source>Note: this collection is large (%1 MB) and has no index, so every search reads all of it. Run once
+  tamvex-cli index --program-folder '%2'
+and later searches answer much faster.
+</source>
+        <translation>提示：此文庫甚大（%1 MB）而尚無索引，每次搜尋都須讀遍全部內容。請先執行一次
+  tamvex-cli index --program-folder '%2'
+之後的搜尋即快得多。
+</translation>
+    </message>
 </context>
 <context>
     <name>TermIndexRegistry</name>

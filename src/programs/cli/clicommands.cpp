@@ -9,6 +9,7 @@
 #include "programfolder.h"
 #include "queryplan.h"
 #include "searchrun.h"
+#include "workfolder.h"
 #include "termindexregistry.h"
 #include "variantplan.h"
 #include "varianttable.h"
@@ -182,13 +183,21 @@ int mark(QStringList args)
     const std::optional<VariantTable> variants = variantTable(folder, wanted, failed);
     if (failed)
         return 2;
-    const QString tempPage = joinTail(joinTail(folder, QStringLiteral("/tmp/")), QStringLiteral("TmpVORNAX.htm"));
+    // Scripts rely on DIR/tmp/TmpVORNAX.htm; where DIR/tmp cannot be
+    // written (a read-only collection), the page goes where the window puts
+    // it, the reader's cache, and its path is printed.
+    const QString ownTmp = joinTail(folder, QStringLiteral("/tmp"));
+    const QString work = workFolder(folder);
+    const bool elsewhere = !work.isEmpty() && work != ownTmp;
+    const QString tempPage = joinTail(joinTail(elsewhere ? work : ownTmp, QStringLiteral("/")), QStringLiteral("TmpVORNAX.htm"));
     // Each failed step is told; the temporary page may still have been
-    // written (an empty one for a missing page), but the command failed.
+    // written (a notice for a missing page), but the command failed.
     const HighlightReport report = writeHighlightedPageReport(folder, tempPage, args.at(0), args.at(1),
                                                               variants ? &*variants : nullptr);
     for (const Failure &failure : report.failures)
         writeUtf8(stderr, failureReport(failure) + QLatin1Char('\n'));
+    if (elsewhere && report.tempPageWritten)
+        writeUtf8(stdout, tempPage + QLatin1Char('\n'));
     return report.failures.isEmpty() ? 0 : 2;
 }
 }

@@ -14,7 +14,7 @@ QString noIndexHint(qint64 databaseBytes, bool indexed, const QString &folder)
     return QCoreApplication::translate("TamvexCli",
                                        "Note: this collection is large (%1 MB) and has no index, so every search reads "
                                        "all of it. Run once\n  tamvex-cli index --program-folder '%2'\nand later searches "
-                                       "answer about a hundred times faster.\n")
+                                       "answer much faster.\n")
         .arg(databaseBytes >> 20)
         .arg(folder);
 }
