@@ -709,7 +709,7 @@ Scripts search, mark and export with tamvex-cli.
        tamvex-cli search [--variants] [--program-folder DIR] QUERY
        tamvex-cli index [--program-folder DIR]
        tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
-       tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
+       tamvex-cli kwic [--variants] [--raw] [--program-folder DIR] [--width N] QUERY
 --variants: each character also finds its variant and traditional forms
 (the table variant-classes.txt and variant-edits.txt of the folder)
 </source>
@@ -717,17 +717,17 @@ Scripts search, mark and export with tamvex-cli.
        tamvex-cli search [--variants] [--program-folder DIR] QUERY
        tamvex-cli index [--program-folder DIR]
        tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
-       tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
+       tamvex-cli kwic [--variants] [--raw] [--program-folder DIR] [--width N] QUERY
 --variants: each character also finds its variant and traditional forms
 (the table variant-classes.txt and variant-edits.txt of the folder)
 </translation>
     </message>
     <message>
         <source>tamvex-cli kwic: %1
-usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
+usage: tamvex-cli kwic [--variants] [--raw] [--program-folder DIR] [--width N] QUERY
 </source>
         <translation>tamvex-cli kwic: %1
-usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
+usage: tamvex-cli kwic [--variants] [--raw] [--program-folder DIR] [--width N] QUERY
 </translation>
     </message>
     <message>

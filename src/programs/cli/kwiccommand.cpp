@@ -25,7 +25,7 @@ int wrongUse(const QString &why)
 {
     writeBytes(stderr, QCoreApplication::translate(
                            "TamvexCli",
-                           "tamvex-cli kwic: %1\nusage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY\n")
+                           "tamvex-cli kwic: %1\nusage: tamvex-cli kwic [--variants] [--raw] [--program-folder DIR] [--width N] QUERY\n")
                            .arg(why)
                            .toUtf8());
     return 64;
@@ -37,11 +37,18 @@ int kwicCommand(QStringList args, const QString &defaultFolder)
     QString folder;
     int width = 12;
     bool variants = false;
-    while ((!args.isEmpty() && args.first() == QLatin1String("--variants"))
+    // A field that begins like a spreadsheet formula gets an apostrophe,
+    // unless a script asks for the text as it is (--raw).
+    FormulaCells formulas = FormulaCells::Quoted;
+    while ((!args.isEmpty() && (args.first() == QLatin1String("--variants") || args.first() == QLatin1String("--raw")))
            || (args.size() >= 2 && args.first().startsWith(QStringLiteral("--")))) {
         const QString option = args.takeFirst();
         if (option == QLatin1String("--variants")) {
             variants = true;
+            continue;
+        }
+        if (option == QLatin1String("--raw")) {
+            formulas = FormulaCells::Raw;
             continue;
         }
         const QString value = args.takeFirst();
@@ -90,7 +97,7 @@ int kwicCommand(QStringList args, const QString &defaultFolder)
     }
     const Concordance &concordance = outcome.concordance;
     writeBytes(stdout, concordanceText(concordance, sortedLines(concordance, ConcordanceSort::ResultOrder),
-                                       ConcordanceFormat::Tsv, ConcordanceHeader::None));
+                                       ConcordanceFormat::Tsv, ConcordanceHeader::None, formulas));
     tellWhenUnindexed(stderr, location.database, index, programFolder);
     return 0;
 }
