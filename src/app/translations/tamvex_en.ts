@@ -711,7 +711,7 @@ Scripts search, mark and export with tamvex-cli.
        tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
        tamvex-cli kwic [--variants] [--raw] [--program-folder DIR] [--width N] QUERY
 --variants: each character also finds its variant and traditional forms
-(the table variant-classes.txt and variant-edits.txt of the folder)
+(the table variant-classes.txt beside the program, with variant-edits.txt there and in DIR)
 </source>
         <translation>usage: tamvex-cli statement [--variants] [--program-folder DIR] QUERY
        tamvex-cli search [--variants] [--program-folder DIR] QUERY
@@ -719,7 +719,7 @@ Scripts search, mark and export with tamvex-cli.
        tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
        tamvex-cli kwic [--variants] [--raw] [--program-folder DIR] [--width N] QUERY
 --variants: each character also finds its variant and traditional forms
-(the table variant-classes.txt and variant-edits.txt of the folder)
+(the table variant-classes.txt beside the program, with variant-edits.txt there and in DIR)
 </translation>
     </message>
     <message>

@@ -711,7 +711,7 @@ Scripts search, mark and export with tamvex-cli.
        tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
        tamvex-cli kwic [--variants] [--raw] [--program-folder DIR] [--width N] QUERY
 --variants: each character also finds its variant and traditional forms
-(the table variant-classes.txt and variant-edits.txt of the folder)
+(the table variant-classes.txt beside the program, with variant-edits.txt there and in DIR)
 </source>
         <translation>用法：tamvex-cli statement [--variants] [--program-folder 資料夾] 查詢
       tamvex-cli search [--variants] [--program-folder 資料夾] 查詢
@@ -719,7 +719,7 @@ Scripts search, mark and export with tamvex-cli.
       tamvex-cli mark [--variants] [--program-folder 資料夾] 頁面路徑 關鍵字
       tamvex-cli kwic [--variants] [--raw] [--program-folder 資料夾] [--width 字數] 查詢
 --variants：每個字也找它的異體字與繁體字
-（依資料夾中的異體字表 variant-classes.txt 與 variant-edits.txt）
+（依程式資料夾中的異體字表 variant-classes.txt，及程式資料夾與文庫資料夾中的 variant-edits.txt）
 </translation>
     </message>
     <message>

@@ -55,7 +55,7 @@ int usage()
                                      "       tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS\n"
                                      "       tamvex-cli kwic [--variants] [--raw] [--program-folder DIR] [--width N] QUERY\n"
                                      "--variants: each character also finds its variant and traditional forms\n"
-                                     "(the table variant-classes.txt and variant-edits.txt of the folder)\n"));
+                                     "(the table variant-classes.txt beside the program, with variant-edits.txt there and in DIR)\n"));
     return 64;
 }
 
