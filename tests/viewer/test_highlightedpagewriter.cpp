@@ -121,23 +121,32 @@ void TestHighlightedPageWriter::writesMarkedPage()
 void TestHighlightedPageWriter::unreadablePageGivesEmptyTempPage_data()
 {
     QTest::addColumn<QString>("pagePath");
-    QTest::addColumn<bool>("pageRead");
-    QTest::newRow("missing page") << u"books/none.htm"_s << false;
-    QTest::newRow("empty page path") << QString() << false;
-    QTest::newRow("page path naming a folder") << u"books"_s << false;
-    QTest::newRow("zero-byte page") << u"books/empty.htm"_s << true;
+    QTest::addColumn<QString>("notice"); // what the page in the view says; empty: an empty page
+    QTest::newRow("missing page: a notice naming it")
+        << u"books/none.htm"_s << u"The page file of this record is missing: %1/books/none.htm"_s;
+    QTest::newRow("missing page of a name outside code page 950: named by references")
+        << u"books/黄芪.htm"_s << u"The page file of this record is missing: %1/books/&#40644;&#33450;.htm"_s;
+    QTest::newRow("empty page path: the folder cannot be opened as a page")
+        << QString() << u"Cannot open the page: %1/"_s;
+    QTest::newRow("page path naming a folder") << u"books"_s << u"Cannot open the page: %1/books"_s;
+    QTest::newRow("zero-byte page: the page itself") << u"books/empty.htm"_s << QString();
 }
 
 void TestHighlightedPageWriter::unreadablePageGivesEmptyTempPage()
 {
     QFETCH(QString, pagePath);
-    QFETCH(bool, pageRead);
+    QFETCH(QString, notice);
     writeFile(m_folder->path() + u"/books/empty.htm"_s, QByteArray());
     const HighlightReport report = writeHighlightedPageReport(m_folder->path(), tempPagePath(), pagePath, u"發熱"_s);
-    QCOMPARE(report.pageRead, pageRead);
-    QCOMPARE(report.failures.isEmpty(), pageRead);
+    QCOMPARE(report.pageRead, notice.isEmpty());
+    QCOMPARE(report.failures.isEmpty(), notice.isEmpty());
+    QCOMPARE(report.notice, !notice.isEmpty());
     QVERIFY(report.tempPageWritten);
-    QCOMPARE(readFile(tempPagePath()), QByteArray());
+    const QByteArray written = readFile(tempPagePath());
+    if (notice.isEmpty())
+        QCOMPARE(written, QByteArray());
+    else
+        QVERIFY2(written.contains("<p>" + big5(notice.arg(m_folder->path())) + "</p>"), written.constData());
     QVERIFY(report.marks.isEmpty());
 }
 

@@ -6,6 +6,26 @@
         <source>Could not write the file '%1': %2</source>
         <translation>Could not write the file '%1': %2</translation>
     </message>
+    <message>
+        <source>Title</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>Page</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>Before</translation>
+    </message>
+    <message>
+        <source>Keyword</source>
+        <translation>Keyword</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>After</translation>
+    </message>
 </context>
 <context>
     <name>ConcordanceModel</name>
@@ -156,6 +176,32 @@
         <source>No collection folder at '%1'.</source>
         <translation>No collection folder at '%1'.</translation>
     </message>
+    <message>
+        <source>No collection in '%1': the database %2 is not there. Open the folder that holds the collection's jst.mdb.</source>
+        <translation>No collection in '%1': the database %2 is not there. Open the folder that holds the collection's jst.mdb.</translation>
+    </message>
+    <message>
+        <source>Full-text search of a collection of classical Chinese medical texts.
+
+  (no argument)         open the collection installed beside the program
+  --program-folder DIR  open the collection in DIR, the folder that holds jst.mdb
+  DIR or DIR/jst.mdb    the same, as a file manager passes it
+  --help, -h            print this help and end
+  --version             print the version and end
+
+Scripts search, mark and export with tamvex-cli.
+</source>
+        <translation>Full-text search of a collection of classical Chinese medical texts.
+
+  (no argument)         open the collection installed beside the program
+  --program-folder DIR  open the collection in DIR, the folder that holds jst.mdb
+  DIR or DIR/jst.mdb    the same, as a file manager passes it
+  --help, -h            print this help and end
+  --version             print the version and end
+
+Scripts search, mark and export with tamvex-cli.
+</translation>
+    </message>
 </context>
 <context>
     <name>DirListBox</name>
@@ -238,12 +284,32 @@
         <translation>(%L1 after filtering)</translation>
     </message>
     <message>
-        <source>匯出關鍵字索引</source>
+        <source>以 Tab 分隔的文字 (*.tsv);;以逗號分隔的文字 (*.csv)</source>
+        <translation>Tab-separated text (*.tsv);;Comma-separated text (*.csv)</translation>
+    </message>
+    <message>
+        <source>Export the concordance</source>
         <translation>Export the concordance</translation>
     </message>
     <message>
-        <source>以 Tab 分隔的文字 (*.tsv);;以逗號分隔的文字 (*.csv)</source>
-        <translation>Tab-separated text (*.tsv);;Comma-separated text (*.csv)</translation>
+        <source>Look in:</source>
+        <translation>Look in:</translation>
+    </message>
+    <message>
+        <source>File name:</source>
+        <translation>File name:</translation>
+    </message>
+    <message>
+        <source>Save as type:</source>
+        <translation>Save as type:</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -297,6 +363,10 @@
     <message>
         <source>The page is larger than %1 MB</source>
         <translation>The page is larger than %1 MB</translation>
+    </message>
+    <message>
+        <source>The page file of this record is missing</source>
+        <translation>The page file of this record is missing</translation>
     </message>
 </context>
 <context>
@@ -639,25 +709,25 @@
        tamvex-cli search [--variants] [--program-folder DIR] QUERY
        tamvex-cli index [--program-folder DIR]
        tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
-       tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
+       tamvex-cli kwic [--variants] [--raw] [--program-folder DIR] [--width N] QUERY
 --variants: each character also finds its variant and traditional forms
-(the table variant-classes.txt and variant-edits.txt of the folder)
+(the table variant-classes.txt beside the program, with variant-edits.txt there and in DIR)
 </source>
         <translation>usage: tamvex-cli statement [--variants] [--program-folder DIR] QUERY
        tamvex-cli search [--variants] [--program-folder DIR] QUERY
        tamvex-cli index [--program-folder DIR]
        tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
-       tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
+       tamvex-cli kwic [--variants] [--raw] [--program-folder DIR] [--width N] QUERY
 --variants: each character also finds its variant and traditional forms
-(the table variant-classes.txt and variant-edits.txt of the folder)
+(the table variant-classes.txt beside the program, with variant-edits.txt there and in DIR)
 </translation>
     </message>
     <message>
         <source>tamvex-cli kwic: %1
-usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
+usage: tamvex-cli kwic [--variants] [--raw] [--program-folder DIR] [--width N] QUERY
 </source>
         <translation>tamvex-cli kwic: %1
-usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
+usage: tamvex-cli kwic [--variants] [--raw] [--program-folder DIR] [--width N] QUERY
 </translation>
     </message>
     <message>
@@ -687,6 +757,16 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
     <message>
         <source>[%1%2] %3/%4 records  %5 MB/s  %6 s left </source>
         <translation>[%1%2] %3/%4 records  %5 MB/s  %6 s left </translation>
+    </message>
+    <message>
+        <source>Note: this collection is large (%1 MB) and has no index, so every search reads all of it. Run once
+  tamvex-cli index --program-folder '%2'
+and later searches answer much faster.
+</source>
+        <translation>Note: this collection is large (%1 MB) and has no index, so every search reads all of it. Run once
+  tamvex-cli index --program-folder '%2'
+and later searches answer much faster.
+</translation>
     </message>
 </context>
 <context>

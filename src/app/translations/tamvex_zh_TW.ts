@@ -6,6 +6,26 @@
         <source>Could not write the file '%1': %2</source>
         <translation>無法寫入檔案「%1」：%2</translation>
     </message>
+    <message>
+        <source>Title</source>
+        <translation>篇名</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>頁面檔</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>前文</translation>
+    </message>
+    <message>
+        <source>Keyword</source>
+        <translation>關鍵字</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>後文</translation>
+    </message>
 </context>
 <context>
     <name>ConcordanceModel</name>
@@ -156,6 +176,32 @@
         <source>No collection folder at '%1'.</source>
         <translation>「%1」不是文庫資料夾。</translation>
     </message>
+    <message>
+        <source>No collection in '%1': the database %2 is not there. Open the folder that holds the collection's jst.mdb.</source>
+        <translation>「%1」中沒有文庫：找不到資料庫 %2。請開啟存放文庫 jst.mdb 的資料夾。</translation>
+    </message>
+    <message>
+        <source>Full-text search of a collection of classical Chinese medical texts.
+
+  (no argument)         open the collection installed beside the program
+  --program-folder DIR  open the collection in DIR, the folder that holds jst.mdb
+  DIR or DIR/jst.mdb    the same, as a file manager passes it
+  --help, -h            print this help and end
+  --version             print the version and end
+
+Scripts search, mark and export with tamvex-cli.
+</source>
+        <translation>古醫籍全文檢索。
+
+  （不加參數）            開啟與程式一同安裝的文庫
+  --program-folder 資料夾  開啟該資料夾中的文庫（即存放 jst.mdb 的資料夾）
+  資料夾 或 資料夾/jst.mdb  同上，如檔案管理員所傳
+  --help, -h              顯示此說明後結束
+  --version               顯示版本後結束
+
+腳本可用 tamvex-cli 搜尋、標色及匯出。
+</translation>
+    </message>
 </context>
 <context>
     <name>DirListBox</name>
@@ -238,12 +284,32 @@
         <translation>（篩選後 %L1 處）</translation>
     </message>
     <message>
-        <source>匯出關鍵字索引</source>
+        <source>以 Tab 分隔的文字 (*.tsv);;以逗號分隔的文字 (*.csv)</source>
+        <translation>以 Tab 分隔的文字 (*.tsv);;以逗號分隔的文字 (*.csv)</translation>
+    </message>
+    <message>
+        <source>Export the concordance</source>
         <translation>匯出關鍵字索引</translation>
     </message>
     <message>
-        <source>以 Tab 分隔的文字 (*.tsv);;以逗號分隔的文字 (*.csv)</source>
-        <translation>以 Tab 分隔的文字 (*.tsv);;以逗號分隔的文字 (*.csv)</translation>
+        <source>Look in:</source>
+        <translation>儲存於：</translation>
+    </message>
+    <message>
+        <source>File name:</source>
+        <translation>檔案名稱：</translation>
+    </message>
+    <message>
+        <source>Save as type:</source>
+        <translation>存檔類型：</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>儲存</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
     </message>
 </context>
 <context>
@@ -297,6 +363,10 @@
     <message>
         <source>The page is larger than %1 MB</source>
         <translation>頁面檔大於 %1 MB，未載入</translation>
+    </message>
+    <message>
+        <source>The page file of this record is missing</source>
+        <translation>找不到這一筆的頁面檔</translation>
     </message>
 </context>
 <context>
@@ -639,25 +709,25 @@
        tamvex-cli search [--variants] [--program-folder DIR] QUERY
        tamvex-cli index [--program-folder DIR]
        tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
-       tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
+       tamvex-cli kwic [--variants] [--raw] [--program-folder DIR] [--width N] QUERY
 --variants: each character also finds its variant and traditional forms
-(the table variant-classes.txt and variant-edits.txt of the folder)
+(the table variant-classes.txt beside the program, with variant-edits.txt there and in DIR)
 </source>
         <translation>用法：tamvex-cli statement [--variants] [--program-folder 資料夾] 查詢
       tamvex-cli search [--variants] [--program-folder 資料夾] 查詢
       tamvex-cli index [--program-folder 資料夾]
       tamvex-cli mark [--variants] [--program-folder 資料夾] 頁面路徑 關鍵字
-      tamvex-cli kwic [--variants] [--program-folder 資料夾] [--width 字數] 查詢
+      tamvex-cli kwic [--variants] [--raw] [--program-folder 資料夾] [--width 字數] 查詢
 --variants：每個字也找它的異體字與繁體字
-（依資料夾中的異體字表 variant-classes.txt 與 variant-edits.txt）
+（依程式資料夾中的異體字表 variant-classes.txt，及程式資料夾與文庫資料夾中的 variant-edits.txt）
 </translation>
     </message>
     <message>
         <source>tamvex-cli kwic: %1
-usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
+usage: tamvex-cli kwic [--variants] [--raw] [--program-folder DIR] [--width N] QUERY
 </source>
         <translation>tamvex-cli kwic：%1
-用法：tamvex-cli kwic [--variants] [--program-folder 資料夾] [--width 字數] 查詢
+用法：tamvex-cli kwic [--variants] [--raw] [--program-folder 資料夾] [--width 字數] 查詢
 </translation>
     </message>
     <message>
@@ -687,6 +757,16 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
     <message>
         <source>[%1%2] %3/%4 records  %5 MB/s  %6 s left </source>
         <translation>[%1%2] %3/%4 筆  %5 MB/秒  尚餘 %6 秒 </translation>
+    </message>
+    <message>
+        <source>Note: this collection is large (%1 MB) and has no index, so every search reads all of it. Run once
+  tamvex-cli index --program-folder '%2'
+and later searches answer much faster.
+</source>
+        <translation>提示：此文庫甚大（%1 MB）而尚無索引，每次搜尋都須讀遍全部內容。請先執行一次
+  tamvex-cli index --program-folder '%2'
+之後的搜尋即快得多。
+</translation>
     </message>
 </context>
 <context>

@@ -6,6 +6,7 @@
 #include "contentdatabase.h"
 #include "databaselocation.h"
 #include "highlightedpagewriter.h"
+#include "indexhint.h"
 #include "indexprogress.h"
 #include "kwiccommand.h"
 #include "programfolder.h"
@@ -52,9 +53,9 @@ QString usageText()
               "       tamvex-cli search [--variants] [--program-folder DIR] QUERY\n"
               "       tamvex-cli index [--program-folder DIR]\n"
               "       tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS\n"
-              "       tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY\n"
+              "       tamvex-cli kwic [--variants] [--raw] [--program-folder DIR] [--width N] QUERY\n"
               "--variants: each character also finds its variant and traditional forms\n"
-              "(the table variant-classes.txt and variant-edits.txt of the folder)\n");
+              "(the table variant-classes.txt beside the program, with variant-edits.txt there and in DIR)\n");
 }
 
 int usage()
@@ -81,7 +82,7 @@ int failed(const Failure &failure)
 CollectionPaths pathsOf(const CliArguments &arguments)
 {
     const QString folder = arguments.value(QStringLiteral("--program-folder"));
-    return CollectionPaths::forCollection(folder.isEmpty() ? ProgramFolder() : folder, installationFolder());
+    return CollectionPaths::forCollection(folder.isEmpty() ? ProgramFolder() : folder, InstallationFolder());
 }
 
 // The variant table when --variants was given. A failure is told on
@@ -91,7 +92,7 @@ std::optional<VariantTable> variantTable(const CliArguments &arguments, const Co
     failed = false;
     if (!arguments.has(QStringLiteral("--variants")))
         return std::nullopt;
-    Result<VariantTable> table = VariantTable::load(paths.folder);
+    Result<VariantTable> table = VariantTable::load(paths.dataFolder, paths.folder);
     if (!table) {
         CliOutput::errLine(failureReport(table.failure()));
         failed = true;
@@ -130,6 +131,8 @@ int search(const CliArguments &arguments)
     // index (made by "index") and otherwise scans.
     TermIndexRegistry index(location.tmpFolder, IndexBuilding::OnRequest);
     const SearchOutcome outcome = runSearch(planOf(arguments.operands.first(), variants), location, &index);
+    if (outcome.end == SearchEnd::Rows || outcome.end == SearchEnd::NoRows)
+        tellWhenUnindexed(stderr, location.database, index, paths.folder);
     switch (outcome.end) {
     case SearchEnd::Failed:
         return failed(outcome.failure);
@@ -193,8 +196,9 @@ int kwic(const CliArguments &arguments)
     const std::optional<VariantTable> variants = variantTable(arguments, paths, tableFailed);
     if (tableFailed)
         return 2;
+    const FormulaCells formulas = arguments.has(QStringLiteral("--raw")) ? FormulaCells::Raw : FormulaCells::Quoted;
     return kwicCommand(DatabaseLocation::of(paths), arguments.operands.first(), width,
-                       variants ? &*variants : nullptr);
+                       variants ? &*variants : nullptr, formulas, paths.folder);
 }
 
 struct Command {
@@ -211,7 +215,7 @@ const Command kCommands[] = {
     {{QStringLiteral("search"), {kVariants}, {kFolder}, 1, 1}, search},
     {{QStringLiteral("index"), {}, {kFolder}, 0, 0}, index},
     {{QStringLiteral("mark"), {kVariants}, {kFolder}, 2, 2}, mark},
-    {{QStringLiteral("kwic"), {kVariants}, {kFolder, QStringLiteral("--width")}, 1, 1}, kwic},
+    {{QStringLiteral("kwic"), {kVariants, QStringLiteral("--raw")}, {kFolder, QStringLiteral("--width")}, 1, 1}, kwic},
 };
 }
 

@@ -1,16 +1,17 @@
 #include "kwiccommand.h"
 
 #include "clioutput.h"
-#include "concordanceexport.h"
 #include "concordancesource.h"
 #include "databaselocation.h"
+#include "indexhint.h"
 #include "termindexregistry.h"
 
 #include <QCoreApplication>
 
 #include <numeric>
 
-int kwicCommand(const DatabaseLocation &location, const QString &query, int width, const VariantTable *variants)
+int kwicCommand(const DatabaseLocation &location, const QString &query, int width, const VariantTable *variants,
+                FormulaCells formulas, const QString &folder)
 {
     // A kept index ("tamvex-cli index") is read when it fits; none is built.
     TermIndexRegistry index(location.tmpFolder, IndexBuilding::OnRequest);
@@ -26,7 +27,7 @@ int kwicCommand(const DatabaseLocation &location, const QString &query, int widt
             one.lines = lines;
             order.resize(lines.size());
             std::iota(order.begin(), order.end(), 0u);
-            CliOutput::out(concordanceText(one, order, ConcordanceFormat::Tsv, false));
+            CliOutput::out(concordanceText(one, order, ConcordanceFormat::Tsv, ConcordanceHeader::None, formulas));
         });
     switch (outcome.end) {
     case ConcordanceEnd::Failed:
@@ -41,5 +42,6 @@ int kwicCommand(const DatabaseLocation &location, const QString &query, int widt
     case ConcordanceEnd::Lines:
         break;
     }
+    tellWhenUnindexed(stderr, location.database, index, folder);
     return 0;
 }

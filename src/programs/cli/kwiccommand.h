@@ -1,5 +1,7 @@
 #pragma once
 
+#include "concordanceexport.h"
+
 #include <QString>
 
 struct DatabaseLocation;
@@ -8,6 +10,10 @@ class VariantTable;
 // tamvex-cli kwic: the concordance lines of query in the collection at
 // location (variants: as the variant search reads it), as TSV on standard
 // output (title, page, left, hit, right; no header line), width characters
-// of context on each side. Returns the exit code: 0 with lines; 1 with no
-// query or no occurrence (the reason on standard error); 2 on a failure.
-int kwicCommand(const DatabaseLocation &location, const QString &query, int width, const VariantTable *variants);
+// of context on each side; a field a spreadsheet would take as a formula is
+// quoted unless formulas is Raw. folder is the collection's folder as the
+// command line gave it, for the hint that an index would help. Returns the
+// exit code: 0 with lines; 1 with no query or no occurrence (the reason on
+// standard error); 2 on a failure.
+int kwicCommand(const DatabaseLocation &location, const QString &query, int width, const VariantTable *variants,
+                FormulaCells formulas, const QString &folder);

@@ -8,6 +8,7 @@
 #include "forms.h"
 #include "frmini.h"
 #include "frmtamvexmain.h"
+#include "messagebox.h"
 #include "programfolder.h"
 #include "translation.h"
 
@@ -17,8 +18,35 @@
 
 #include <cstdio>
 
+namespace {
+void print(std::FILE *stream, const QString &text)
+{
+    std::fputs(text.toUtf8().constData(), stream);
+    std::fflush(stream);
+}
+
+// --help and --version need no window system: a terminal without a
+// display, or a package check, gets its answer.
+int answerWithoutDisplay(int argc, char **argv, DesktopRequest request)
+{
+    QCoreApplication core(argc, argv);
+    Translation::install();
+    if (request == DesktopRequest::Help)
+        print(stdout, desktopHelpText());
+    else
+        print(stdout, QStringLiteral("tamvex " TAMVEX_VERSION "\n"));
+    return std::ferror(stdout) ? 2 : 0;
+}
+}
+
 int main(int argc, char **argv)
 {
+    QStringList rawArguments;
+    for (int i = 1; i < argc; ++i)
+        rawArguments.append(QString::fromLocal8Bit(argv[i]));
+    if (const DesktopRequest request = desktopRequest(rawArguments); request != DesktopRequest::Run)
+        return answerWithoutDisplay(argc, argv, request);
+
     // The browser engine's sandbox refuses to run as root.
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
@@ -28,7 +56,11 @@ int main(int argc, char **argv)
     app.setQuitOnLastWindowClosed(false);
     const DesktopArguments arguments = parseDesktopArguments(app.arguments().mid(1));
     if (!arguments.error.isEmpty()) {
-        std::fputs(arguments.error.toUtf8().append('\n').constData(), stderr);
+        print(stderr, arguments.error + QLatin1Char('\n'));
+        // Started from a file manager ("Open with": one path, no terminal),
+        // nobody reads standard error: the reader is told in a box as well.
+        if (arguments.pathOnly && !::isatty(STDERR_FILENO))
+            MessageBox::show(arguments.error);
         return 64;
     }
     // Every file is then found in that folder, as if the programs lay there.

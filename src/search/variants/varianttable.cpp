@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QStringDecoder>
 
@@ -116,14 +117,27 @@ VariantTable VariantTable::fromTexts(const QStringList &texts)
     return table;
 }
 
-Result<VariantTable> VariantTable::load(const QString &programFolder)
+Result<VariantTable> VariantTable::load(const QString &installationFolder, const QString &collectionFolder)
 {
-    const Result<QString> generated = readUtf8(programFolder + QLatin1Char('/') + QLatin1String(TableFile));
+    const auto inFolder = [](const QString &folder, const char *name) {
+        return folder + QLatin1Char('/') + QLatin1String(name);
+    };
+    // One folder for both (the sample beside the programs) is read once.
+    const bool oneFolder = QFileInfo(installationFolder).canonicalFilePath()
+                           == QFileInfo(collectionFolder).canonicalFilePath();
+    QString tablePath = inFolder(installationFolder, TableFile);
+    if (!QFileInfo::exists(tablePath) && QFileInfo::exists(inFolder(collectionFolder, TableFile)))
+        tablePath = inFolder(collectionFolder, TableFile);
+    const Result<QString> generated = readUtf8(tablePath);
     if (!generated)
         return generated.failure();
     QStringList texts { generated.value() };
-    const QString editsPath = programFolder + QLatin1Char('/') + QLatin1String(EditsFile);
-    if (QFile::exists(editsPath)) {
+    QStringList editsPaths { inFolder(installationFolder, EditsFile) };
+    if (!oneFolder)
+        editsPaths.append(inFolder(collectionFolder, EditsFile));
+    for (const QString &editsPath : std::as_const(editsPaths)) {
+        if (!QFile::exists(editsPath))
+            continue;
         const Result<QString> edits = readUtf8(editsPath);
         if (!edits)
             return edits.failure();

@@ -19,14 +19,19 @@
 // The generated table comes first, a collection's own edits after it.
 class VariantTable {
 public:
-    // The generated table and the collection maker's edits in ProgramFolder.
+    // The generated table, installed beside the programs, and edits: the
+    // installation's own and a collection maker's in the collection folder.
     static constexpr auto TableFile = "variant-classes.txt";
     static constexpr auto EditsFile = "variant-edits.txt";
 
-    // Reads ProgramFolder's table (required) and edits file (optional), both
-    // UTF-8. A missing or unreadable table, or a file that is not UTF-8, is a
-    // Failure naming the file.
-    static Result<VariantTable> load(const QString &programFolder);
+    // Reads the table beside the programs (installationFolder; a collection
+    // folder's own table only where the installation has none), then the
+    // installation's edits file and the collection folder's, each where
+    // there is one; the collection's edits come last, so that they add to
+    // the installed ones (a split there wins as anywhere). All UTF-8. A
+    // missing or unreadable table, or a file that is not UTF-8, is a Failure
+    // naming the file.
+    static Result<VariantTable> load(const QString &installationFolder, const QString &collectionFolder);
 
     // Builds the table from texts in the order given; splits win over any
     // group or link, wherever they stand.

@@ -7,7 +7,9 @@
 #include "variantquery.h"
 #include "varianttable.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -43,7 +45,8 @@ private Q_SLOTS:
     void queryText_data();
     void queryText();
     void planKeepsTypedTerms();
-    void missingTableIsAFailure();
+    void loadsBesideTheProgramsAndTheCollection_data();
+    void loadsBesideTheProgramsAndTheCollection();
     void setsMatchAsTheirExpansions();
 
 private:
@@ -187,11 +190,63 @@ void TestVariants::planKeepsTypedTerms()
     QCOMPARE(buildVariantQuery(QString(), m_table).SqlText, buildQuery(QString()).SqlText);
 }
 
-void TestVariants::missingTableIsAFailure()
+// Which files a collection kept elsewhere reads: the table beside the
+// programs, the installed edits, then the collection's own edits.
+void TestVariants::loadsBesideTheProgramsAndTheCollection_data()
 {
-    const Result<VariantTable> table = VariantTable::load(QStringLiteral("/nonexistent-folder"));
-    QVERIFY(!table.ok());
-    QVERIFY(table.failure().description.contains(QLatin1String("variant-classes.txt")));
+    QTest::addColumn<QString>("installed");   // files beside the programs: "table", "edits"
+    QTest::addColumn<QString>("collection");  // files in the collection's folder
+    QTest::addColumn<QString>("members");     // what 甲 finds (itself, then by code point), or "!" and the file the failure names
+    QTest::newRow("the installed table, no edits") << u"table"_qs << QString() << u"甲乙"_qs;
+    QTest::newRow("installed edits add") << u"table edits"_qs << QString() << u"甲丙乙"_qs;
+    QTest::newRow("the collection's edits add to the installed ones") << u"table edits"_qs << u"edits"_qs
+                                                                     << u"甲丁丙乙"_qs;
+    QTest::newRow("a split in the collection's edits wins") << u"table edits"_qs << u"split"_qs << u"甲丙"_qs;
+    QTest::newRow("the installed table wins over a collection's copy") << u"table"_qs << u"table"_qs << u"甲乙"_qs;
+    QTest::newRow("a collection's own table where none is installed") << QString() << u"table edits"_qs
+                                                                      << u"甲丁乙"_qs;
+    QTest::newRow("no table anywhere: the installed one is named") << QString() << u"edits"_qs
+                                                                   << u"!install/variant-classes.txt"_qs;
+    QTest::newRow("edits that are not UTF-8") << u"table"_qs << u"latin1"_qs << u"!collection/variant-edits.txt"_qs;
+}
+
+void TestVariants::loadsBesideTheProgramsAndTheCollection()
+{
+    QFETCH(QString, installed);
+    QFETCH(QString, collection);
+    QFETCH(QString, members);
+    QTemporaryDir dir;
+    const QString install = dir.filePath(u"install"_qs);
+    const QString folder = dir.filePath(u"collection"_qs);
+    QVERIFY(QDir().mkpath(install) && QDir().mkpath(folder));
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    const QByteArray table = u"甲乙\n"_qs.toUtf8();
+    if (installed.contains(u"table"_qs))
+        QVERIFY(write(install + u"/variant-classes.txt"_qs, table));
+    if (installed.contains(u"edits"_qs))
+        QVERIFY(write(install + u"/variant-edits.txt"_qs, u"甲丙\n"_qs.toUtf8()));
+    if (collection.contains(u"table"_qs))
+        QVERIFY(write(folder + u"/variant-classes.txt"_qs, table));
+    if (collection.contains(u"edits"_qs))
+        QVERIFY(write(folder + u"/variant-edits.txt"_qs, u"甲丁\n"_qs.toUtf8()));
+    if (collection.contains(u"split"_qs))
+        QVERIFY(write(folder + u"/variant-edits.txt"_qs, u"-甲乙\n"_qs.toUtf8()));
+    if (collection.contains(u"latin1"_qs))
+        QVERIFY(write(folder + u"/variant-edits.txt"_qs, QByteArray("\xE9\n")));
+
+    const Result<VariantTable> loaded = VariantTable::load(install, folder);
+    if (members.startsWith(u'!')) {
+        QVERIFY(!loaded.ok());
+        QVERIFY2(loaded.failure().description.contains(dir.filePath(members.mid(1))),
+                 qPrintable(loaded.failure().description));
+        return;
+    }
+    QVERIFY2(loaded.ok(), loaded.ok() ? "" : qPrintable(loaded.failure().description));
+    const std::u32string found = loaded.value().membersOf(U'甲');
+    QCOMPARE(QString::fromUcs4(found.data(), qsizetype(found.size())), members);
 }
 
 // A pattern with sets matches exactly when one of the plain patterns it

@@ -3,9 +3,11 @@
 #include "concordancemodel.h"
 #include "frmconcordance.h"
 #include "pagehitview.h"
+#include "translation.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -19,6 +21,7 @@ private Q_SLOTS:
     void f9OpensTheLinesOfTheListedQuery();
     void doubleClickAndEnterMakeTheRecordCurrent();
     void filterCountExportAndCopy();
+    void exportDialogFollowsTheChosenType();
 
 private:
     FrmConcordance *search(const QString &query);
@@ -181,6 +184,45 @@ void TestConcordanceWindow::filterCountExportAndCopy()
     const QString copied = QApplication::clipboard()->text();
     QCOMPARE(copied.count(QLatin1Char('\n')), 1);
     QCOMPARE(copied.split(QLatin1Char('\t')).size(), 5);
+}
+
+// The reader picks the comma-separated type and types a name without an
+// extension: a CSV file of that name with ".csv" is written, its header in
+// the reader's language; the dialog starts in the documents folder and
+// speaks that language too.
+void TestConcordanceWindow::exportDialogFollowsTheChosenType()
+{
+    QTemporaryDir home;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + u"/.config"_qs));
+    const QString documents = home.path() + u"/Documents"_qs;
+    QVERIFY(QDir().mkpath(documents));
+    QVERIFY(Translation::install(QLocale(QLocale::Chinese, QLocale::Taiwan)));
+    FrmConcordance *window = search(u"桂枝"_qs);
+    QVERIFY(window);
+
+    QFileDialog *dialog = window->openExportDialog();
+    QCOMPARE(dialog->directory().absolutePath(), documents);
+    QCOMPARE(dialog->windowTitle(), u"匯出關鍵字索引"_qs);
+    QCOMPARE(dialog->labelText(QFileDialog::FileName), u"檔案名稱："_qs);
+    QCOMPARE(dialog->labelText(QFileDialog::Accept), u"儲存"_qs);
+    auto *types = dialog->findChild<QComboBox *>(u"fileTypeCombo"_qs);
+    auto *name = dialog->findChild<QLineEdit *>(u"fileNameEdit"_qs);
+    QVERIFY(types && name);
+    types->setFocus();
+    QTest::keyClick(types, Qt::Key_Down);
+    QCOMPARE(dialog->selectedNameFilter(), u"以逗號分隔的文字 (*.csv)"_qs);
+    name->setText(u"shanghan"_qs);
+    QTest::keyClick(name, Qt::Key_Return);
+    QTRY_VERIFY(QFile::exists(documents + u"/shanghan.csv"_qs));
+    QVERIFY(!QFile::exists(documents + u"/shanghan"_qs));
+    QFile file(documents + u"/shanghan.csv"_qs);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF" + u"篇名,頁面檔,前文,關鍵字,後文\r\n"_qs.toUtf8()));
+    QCOMPARE(bytes.count("\r\n"), qsizetype(window->model()->rowCount() + 1));
+    QVERIFY(m_fixture->messages.isEmpty());
+    QVERIFY(Translation::install(QLocale(QLocale::English)));
 }
 
 QTEST_MAIN(TestConcordanceWindow)

@@ -51,6 +51,7 @@ private Q_SLOTS:
     void countAndMapOnTheView();
     void aClickOnTheMapGoesToThatHit();
     void pageWithoutHitsShowsNothing();
+    void wildcardTermsAreHitsToo();
     void temporaryPageKeepsTheWritersBytes();
 
 private:
@@ -219,6 +220,20 @@ void TestHitNavigator::pageWithoutHitsShowsNothing()
     // A page with hits after it draws its own layer again.
     QVERIFY(showTestPage());
     QCOMPARE(state().value(u"layer"_s).toBool(), true);
+}
+
+// A term with wildcards marks what it matched: F3 steps to those places and
+// the count names the terms as typed.
+void TestHitNavigator::wildcardTermsAreHitsToo()
+{
+    QVERIFY(showTestPage(u"發_而 頭%甚"_s));
+    QCOMPARE(m_main->pageHits()->hits().count(), 2);
+    QCOMPARE(m_main->pageHits()->located(), 2);
+    QCOMPARE(m_main->pageHits()->countText(), u"共 2 處  發_而 1 · 頭%甚 1"_s);
+    QVERIFY(press(Qt::Key_F3));
+    QCOMPARE(state().value(u"text"_s).toString(), u"發熱而"_s);
+    QVERIFY(press(Qt::Key_F3));
+    QCOMPARE(state().value(u"text"_s).toString(), u"頭痛甚"_s);
 }
 
 void TestHitNavigator::temporaryPageKeepsTheWritersBytes()
