@@ -598,6 +598,33 @@
     </message>
 </context>
 <context>
+    <name>RegularFile</name>
+    <message>
+        <source>it does not exist</source>
+        <translation>它不存在</translation>
+    </message>
+    <message>
+        <source>it is a folder, not a file</source>
+        <translation>它是資料夾，不是檔案</translation>
+    </message>
+    <message>
+        <source>it is not a regular file (a FIFO, a device or a socket has its name)</source>
+        <translation>它不是一般檔案（同名的是管線、裝置或通訊端）</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 MB</source>
+        <translation>它大於 %1 MB</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 bytes</source>
+        <translation>它大於 %1 位元組</translation>
+    </message>
+    <message>
+        <source>it cannot be read (%1)</source>
+        <translation>無法讀取（%1）</translation>
+    </message>
+</context>
+<context>
     <name>SqliteDialect</name>
     <message>
         <source>pattern group missing</source>
