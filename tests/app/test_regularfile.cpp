@@ -60,8 +60,10 @@ void TestRegularFile::onlyRegularFilesWithinTheBoundAreRead_data()
     QTest::addColumn<int>("refusal");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("reason");
-    const auto row = [](const char *what, const char *name, qint64 bound, FileRefusal refusal, const QByteArray &bytes, const QString &reason) {
-        QTest::newRow(what) << QString::fromUtf8(name) << bound << int(refusal) << bytes << reason;
+    QTest::addColumn<bool>("refuseLinks");
+    const auto row = [](const char *what, const char *name, qint64 bound, FileRefusal refusal, const QByteArray &bytes,
+                        const QString &reason, bool refuseLinks = false) {
+        QTest::newRow(what) << QString::fromUtf8(name) << bound << int(refusal) << bytes << reason << refuseLinks;
     };
     row("regular file", "small.txt", 100, FileRefusal::None, "twelve bytes", QString());
     row("exactly the bound", "small.txt", 12, FileRefusal::None, "twelve bytes", QString());
@@ -77,6 +79,9 @@ void TestRegularFile::onlyRegularFilesWithinTheBoundAreRead_data()
     row("link to a FIFO", "link-to-fifo", 100, FileRefusal::NotAFile, QByteArray(), notAFile);
     row("link to /dev/zero", "zero", qint64(1) << 30, FileRefusal::NotAFile, QByteArray(), notAFile);
     row("socket", "socket", 100, FileRefusal::NotAFile, QByteArray(), notAFile);
+    row("links refused: a regular file", "small.txt", 100, FileRefusal::None, "twelve bytes", QString(), true);
+    row("links refused: a link to a file", "link-to-small", 100, FileRefusal::Link, QByteArray(), u"it is a symbolic link"_qs, true);
+    row("links refused: a dangling link", "dangling", 100, FileRefusal::Link, QByteArray(), u"it is a symbolic link"_qs, true);
 }
 
 void TestRegularFile::onlyRegularFilesWithinTheBoundAreRead()
@@ -86,9 +91,15 @@ void TestRegularFile::onlyRegularFilesWithinTheBoundAreRead()
     QFETCH(int, refusal);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, reason);
+    QFETCH(bool, refuseLinks);
     QElapsedTimer timer;
     timer.start();
-    const FileBytes read = readRegularFile(m_dir.filePath(name), bound);
+    RegularFile file = RegularFile::open(m_dir.filePath(name), bound, refuseLinks ? FileLinks::Refuse : FileLinks::Follow);
+    FileBytes read;
+    if (file.isOpen())
+        file.readAll(read.bytes);
+    read.refusal = file.refusal();
+    read.reason = file.reasonText();
     QVERIFY2(timer.elapsed() < 5000, "the open blocked");
     QCOMPARE(int(read.refusal), refusal);
     QCOMPARE(read.bytes, bytes);

@@ -1,5 +1,7 @@
 #include "regularfile.h"
 
+#include "systemerror.h"
+
 #include <QCoreApplication>
 #include <QFile>
 
@@ -11,17 +13,20 @@
 #include <cstring>
 #include <utility>
 
-RegularFile RegularFile::open(const QByteArray &nativePath, qint64 maxBytes)
+RegularFile RegularFile::open(const QByteArray &nativePath, qint64 maxBytes, FileLinks links)
 {
     RegularFile file;
     file.m_maxBytes = maxBytes;
     if (nativePath.isEmpty() || nativePath.contains('\0'))
         return file;
     // O_NONBLOCK: opening a FIFO without a writer would wait for one for good.
-    const int fd = ::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int noFollow = links == FileLinks::Refuse ? O_NOFOLLOW : 0;
+    const int fd = ::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | noFollow);
     if (fd < 0) {
         file.m_error = errno;
-        if (file.m_error == EISDIR)
+        if (file.m_error == ELOOP && noFollow)
+            file.m_refusal = FileRefusal::Link;
+        else if (file.m_error == EISDIR)
             file.m_refusal = FileRefusal::Folder;
         else if (file.m_error == ENOENT || file.m_error == ENOTDIR || file.m_error == ELOOP)
             file.m_refusal = FileRefusal::Missing;
@@ -57,9 +62,9 @@ RegularFile RegularFile::open(const QByteArray &nativePath, qint64 maxBytes)
     return file;
 }
 
-RegularFile RegularFile::open(const QString &path, qint64 maxBytes)
+RegularFile RegularFile::open(const QString &path, qint64 maxBytes, FileLinks links)
 {
-    return open(QFile::encodeName(path), maxBytes);
+    return open(QFile::encodeName(path), maxBytes, links);
 }
 
 RegularFile::RegularFile(RegularFile &&other) noexcept
@@ -141,8 +146,10 @@ QString RegularFile::reasonText() const
         if (m_maxBytes >= (qint64(1) << 20))
             return tr("it is larger than %1 MB").arg(m_maxBytes >> 20);
         return tr("it is larger than %1 bytes").arg(m_maxBytes);
+    case FileRefusal::Link:
+        return tr("it is a symbolic link");
     case FileRefusal::Unreadable:
-        return tr("it cannot be read (%1)").arg(QString::fromLocal8Bit(std::strerror(m_error)));
+        return tr("it cannot be read (%1)").arg(systemErrorText(m_error));
     }
     return QString();
 }

@@ -11,18 +11,25 @@ enum class FileRefusal {
     NotAFile,   // a FIFO, a device or a socket has the name: never read
     TooLarge,   // larger than the bound the caller stated: not read
     Unreadable, // no permission, or the read itself failed
+    Link,       // a symbolic link has the name, and links were refused
 };
+
+// Whether a symbolic link at the name is followed. A file the program made
+// itself in its own folder (the term index) is never reached through a link
+// another user planted there.
+enum class FileLinks { Follow, Refuse };
 
 // A regular file opened for reading, or the reason it was not. The open never
 // blocks (a FIFO or a device put at the name, or swapped in between a check
 // and the open, is refused on the open handle) and the descriptor is closed
-// with the object. Links are followed: the file reached is what is checked.
+// with the object. Links are followed unless refused: the file reached is
+// what is checked.
 class RegularFile {
 public:
     // Opens path (the system's bytes, as QFile::encodeName gives them) when it
     // is a regular file of at most maxBytes.
-    static RegularFile open(const QByteArray &nativePath, qint64 maxBytes);
-    static RegularFile open(const QString &path, qint64 maxBytes);
+    static RegularFile open(const QByteArray &nativePath, qint64 maxBytes, FileLinks links = FileLinks::Follow);
+    static RegularFile open(const QString &path, qint64 maxBytes, FileLinks links = FileLinks::Follow);
 
     RegularFile() = default;
     RegularFile(RegularFile &&other) noexcept;

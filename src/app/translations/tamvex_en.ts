@@ -358,8 +358,8 @@
         <translation>cannot create a scratch file in '%1': %2</translation>
     </message>
     <message>
-        <source>cannot write the scratch file: %1</source>
-        <translation>cannot write the scratch file: %1</translation>
+        <source>cannot write the scratch file in '%1': %2</source>
+        <translation>cannot write the scratch file in '%1': %2</translation>
     </message>
 </context>
 <context>
@@ -367,10 +367,6 @@
     <message>
         <source>Index file '%1': %2</source>
         <translation>Index file '%1': %2</translation>
-    </message>
-    <message>
-        <source>cannot be written</source>
-        <translation>cannot be written</translation>
     </message>
     <message>
         <source>too short</source>
@@ -403,6 +399,14 @@
     <message>
         <source>missing</source>
         <translation>missing</translation>
+    </message>
+    <message>
+        <source>cannot be created (%1)</source>
+        <translation>cannot be created (%1)</translation>
+    </message>
+    <message>
+        <source>cannot be written (%1)</source>
+        <translation>cannot be written (%1)</translation>
     </message>
 </context>
 <context>
@@ -576,6 +580,33 @@
     </message>
 </context>
 <context>
+    <name>OwnFolder</name>
+    <message>
+        <source>No folder was given for the program's own files.</source>
+        <translation>No folder was given for the program's own files.</translation>
+    </message>
+    <message>
+        <source>Could not create the folder '%1': %2</source>
+        <translation>Could not create the folder '%1': %2</translation>
+    </message>
+    <message>
+        <source>The folder '%1' is a symbolic link; the program writes its files only into a real folder.</source>
+        <translation>The folder '%1' is a symbolic link; the program writes its files only into a real folder.</translation>
+    </message>
+    <message>
+        <source>Could not open the folder '%1': %2</source>
+        <translation>Could not open the folder '%1': %2</translation>
+    </message>
+    <message>
+        <source>The folder '%1' belongs to another user; the program writes its files only into a folder of its user.</source>
+        <translation>The folder '%1' belongs to another user; the program writes its files only into a folder of its user.</translation>
+    </message>
+    <message>
+        <source>Everyone may write into the folder '%1' and remove what others made there (no sticky bit); the program does not keep its files there.</source>
+        <translation>Everyone may write into the folder '%1' and remove what others made there (no sticky bit); the program does not keep its files there.</translation>
+    </message>
+</context>
+<context>
     <name>PageHits</name>
     <message>
         <source>共 %1 處</source>
@@ -623,6 +654,10 @@
         <source>it cannot be read (%1)</source>
         <translation>it cannot be read (%1)</translation>
     </message>
+    <message>
+        <source>it is a symbolic link</source>
+        <translation>it is a symbolic link</translation>
+    </message>
 </context>
 <context>
     <name>SqliteDialect</name>
@@ -657,6 +692,21 @@
     <message>
         <source>The statement failed</source>
         <translation>The statement failed</translation>
+    </message>
+</context>
+<context>
+    <name>SystemError</name>
+    <message>
+        <source>the disk is full</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>the disk quota is used up</source>
+        <translation>the disk quota is used up</translation>
+    </message>
+    <message>
+        <source>the data was written only in part</source>
+        <translation>the data was written only in part</translation>
     </message>
 </context>
 <context>
@@ -719,14 +769,6 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
 <context>
     <name>TermIndexRegistry</name>
     <message>
-        <source>Could not create the folder '%1' for the index.</source>
-        <translation>Could not create the folder '%1' for the index.</translation>
-    </message>
-    <message>
-        <source>Could not write the index into the folder '%1'.</source>
-        <translation>Could not write the index into the folder '%1'.</translation>
-    </message>
-    <message>
         <source>The database '%1' changed while it was indexed.</source>
         <translation>The database '%1' changed while it was indexed.</translation>
     </message>
@@ -749,6 +791,10 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
     <message>
         <source>The index of '%1' could not be read back.</source>
         <translation>The index of '%1' could not be read back.</translation>
+    </message>
+    <message>
+        <source>No folder can hold the index.</source>
+        <translation>No folder can hold the index.</translation>
     </message>
 </context>
 <context>

@@ -358,8 +358,8 @@
         <translation>無法在「%1」建立暫存檔：%2</translation>
     </message>
     <message>
-        <source>cannot write the scratch file: %1</source>
-        <translation>無法寫入暫存檔：%1</translation>
+        <source>cannot write the scratch file in '%1': %2</source>
+        <translation>無法寫入「%1」中的暫存檔：%2</translation>
     </message>
 </context>
 <context>
@@ -367,10 +367,6 @@
     <message>
         <source>Index file '%1': %2</source>
         <translation>索引檔「%1」：%2</translation>
-    </message>
-    <message>
-        <source>cannot be written</source>
-        <translation>無法寫入</translation>
     </message>
     <message>
         <source>too short</source>
@@ -403,6 +399,14 @@
     <message>
         <source>missing</source>
         <translation>不存在</translation>
+    </message>
+    <message>
+        <source>cannot be created (%1)</source>
+        <translation>無法建立（%1）</translation>
+    </message>
+    <message>
+        <source>cannot be written (%1)</source>
+        <translation>無法寫入（%1）</translation>
     </message>
 </context>
 <context>
@@ -576,6 +580,33 @@
     </message>
 </context>
 <context>
+    <name>OwnFolder</name>
+    <message>
+        <source>No folder was given for the program's own files.</source>
+        <translation>沒有指定存放程式自身檔案的資料夾。</translation>
+    </message>
+    <message>
+        <source>Could not create the folder '%1': %2</source>
+        <translation>無法建立資料夾「%1」：%2</translation>
+    </message>
+    <message>
+        <source>The folder '%1' is a symbolic link; the program writes its files only into a real folder.</source>
+        <translation>資料夾「%1」是符號連結；程式只把自身的檔案寫入真正的資料夾。</translation>
+    </message>
+    <message>
+        <source>Could not open the folder '%1': %2</source>
+        <translation>無法開啟資料夾「%1」：%2</translation>
+    </message>
+    <message>
+        <source>The folder '%1' belongs to another user; the program writes its files only into a folder of its user.</source>
+        <translation>資料夾「%1」屬於其他使用者；程式只把自身的檔案寫入本使用者的資料夾。</translation>
+    </message>
+    <message>
+        <source>Everyone may write into the folder '%1' and remove what others made there (no sticky bit); the program does not keep its files there.</source>
+        <translation>任何人都可寫入資料夾「%1」並刪除他人在其中建立的檔案（未設定黏著位元）；程式不在那裡存放自身的檔案。</translation>
+    </message>
+</context>
+<context>
     <name>PageHits</name>
     <message>
         <source>共 %1 處</source>
@@ -623,6 +654,10 @@
         <source>it cannot be read (%1)</source>
         <translation>無法讀取（%1）</translation>
     </message>
+    <message>
+        <source>it is a symbolic link</source>
+        <translation>它是符號連結</translation>
+    </message>
 </context>
 <context>
     <name>SqliteDialect</name>
@@ -657,6 +692,21 @@
     <message>
         <source>The statement failed</source>
         <translation>查詢陳述式執行失敗</translation>
+    </message>
+</context>
+<context>
+    <name>SystemError</name>
+    <message>
+        <source>the disk is full</source>
+        <translation>磁碟已滿</translation>
+    </message>
+    <message>
+        <source>the disk quota is used up</source>
+        <translation>磁碟配額已用盡</translation>
+    </message>
+    <message>
+        <source>the data was written only in part</source>
+        <translation>資料只寫入了一部分</translation>
     </message>
 </context>
 <context>
@@ -719,14 +769,6 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
 <context>
     <name>TermIndexRegistry</name>
     <message>
-        <source>Could not create the folder '%1' for the index.</source>
-        <translation>無法建立索引的資料夾「%1」。</translation>
-    </message>
-    <message>
-        <source>Could not write the index into the folder '%1'.</source>
-        <translation>無法將索引寫入資料夾「%1」。</translation>
-    </message>
-    <message>
         <source>The database '%1' changed while it was indexed.</source>
         <translation>資料庫「%1」在建立索引時被改動了。</translation>
     </message>
@@ -749,6 +791,10 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
     <message>
         <source>The index of '%1' could not be read back.</source>
         <translation>「%1」的索引無法讀回。</translation>
+    </message>
+    <message>
+        <source>No folder can hold the index.</source>
+        <translation>沒有可存放索引的資料夾。</translation>
     </message>
 </context>
 <context>

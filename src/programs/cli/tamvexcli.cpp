@@ -7,6 +7,7 @@
 
 #include "clicommands.h"
 
+#include "scratchfiles.h"
 #include "translation.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,8 @@ int main(int argc, char **argv)
     // The application object carries the translation of the messages.
     QCoreApplication app(argc, argv);
     Translation::install();
+    // An interrupted index build removes its scratch files.
+    ScratchFiles::removeOnInterrupt();
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromUtf8(argv[i]);

@@ -26,6 +26,7 @@ PageFile readPageFile(const QString &path, qint64 maxBytes)
         break;
     case FileRefusal::Missing:
     case FileRefusal::Folder:
+    case FileRefusal::Link:
         page.state = PageFileState::CannotOpen;
         break;
     }
