@@ -807,16 +807,12 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
 <context>
     <name>VariantTable</name>
     <message>
-        <source>Cannot open the variant table: %1</source>
-        <translation>Cannot open the variant table: %1</translation>
-    </message>
-    <message>
-        <source>Cannot read the variant table: %1</source>
-        <translation>Cannot read the variant table: %1</translation>
-    </message>
-    <message>
         <source>The variant table is not UTF-8: %1</source>
         <translation>The variant table is not UTF-8: %1</translation>
+    </message>
+    <message>
+        <source>Cannot read the variant table %1: %2</source>
+        <translation>Cannot read the variant table %1: %2</translation>
     </message>
 </context>
 <context>
