@@ -89,6 +89,11 @@ std::uint64_t areaHash(std::vector<char> area)
     return XXH3_64bits(area.data(), area.size());
 }
 
+std::uint64_t checksum(const void *data, std::size_t bytes)
+{
+    return XXH3_64bits(data, bytes);
+}
+
 QString fileNameFor(const FileStamp &stamp)
 {
     const QByteArray hash = QCryptographicHash::hash(stamp.path.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);

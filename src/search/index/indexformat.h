@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -45,4 +46,6 @@ struct Header {
 
 // The hash of a header area (kHeaderArea bytes) as Header::areaHash holds it.
 std::uint64_t areaHash(std::vector<char> area);
+// The checksum of a data block, and of the list of them (Header::hashesHash).
+std::uint64_t checksum(const void *data, std::size_t bytes);
 }
