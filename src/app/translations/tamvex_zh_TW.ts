@@ -607,6 +607,13 @@
     </message>
 </context>
 <context>
+    <name>PageHitView</name>
+    <message>
+        <source>Locating…</source>
+        <translation>定位中…</translation>
+    </message>
+</context>
+<context>
     <name>PageHits</name>
     <message>
         <source>共 %1 處</source>
