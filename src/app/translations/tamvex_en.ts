@@ -75,6 +75,10 @@
         <source>%1：%2</source>
         <translation>%1: %2</translation>
     </message>
+    <message>
+        <source>檔案太大（超過 %1 MB），不是條件檔。</source>
+        <translation>The file is too large (over %1 MB) to be a condition file.</translation>
+    </message>
 </context>
 <context>
     <name>ConditionText</name>
