@@ -5,6 +5,7 @@
 // something, then searches (the rows must be a scan's) and builds again.
 
 #include "clicollection.h"
+#include "../../editor/scratchdisk.h"
 #include "filestamp.h"
 #include "indexfile.h"
 
@@ -103,6 +104,7 @@ private Q_SLOTS:
     void forgedLayoutIsDamaged();
     void interruptedBuildLeavesNoScratch();
     void unsafeFolderKeepsNoIndex();
+    void failedBuildsNameFolderAndReason();
 };
 
 void TestIndexPlanted::plantedObjectAtTheKeptName_data()
@@ -245,7 +247,8 @@ void TestIndexPlanted::unsafeFolderKeepsNoIndex()
     QVERIFY(QFile::link(elsewhere.path(), dir.path() + u"/tmp"_qs));
     Run built = runCli({u"index"_qs, u"--program-folder"_qs, dir.path()});
     QCOMPARE(built.exitCode, 2);
-    QVERIFY2(built.err.contains("symbolic link") && built.err.contains(QFile::encodeName(dir.path() + u"/tmp"_qs)), built.err.constData());
+    // The message names the folder (in the reader's language).
+    QVERIFY2(built.err.contains(QFile::encodeName(dir.path() + u"/tmp"_qs)), built.err.constData());
     QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     COMPARE_WITH_SCAN(dir.path(), scan.path());
     // A world-writable tmp without the sticky bit: likewise.
@@ -254,10 +257,47 @@ void TestIndexPlanted::unsafeFolderKeepsNoIndex()
     QCOMPARE(::chmod(QFile::encodeName(dir.path() + u"/tmp"_qs).constData(), 0777), 0);
     built = runCli({u"index"_qs, u"--program-folder"_qs, dir.path()});
     QCOMPARE(built.exitCode, 2);
-    QVERIFY2(built.err.contains("sticky"), built.err.constData());
+    QVERIFY2(built.err.contains(QFile::encodeName(dir.path() + u"/tmp"_qs)), built.err.constData());
     QCOMPARE(::chmod(QFile::encodeName(dir.path() + u"/tmp"_qs).constData(), 01777), 0);
     BUILD_INDEX(dir.path());
     COMPARE_WITH_SCAN(dir.path(), scan.path());
+}
+
+// A build that cannot keep its file says which folder or file and why, in
+// the reader's words: a full disk as such, a folder that cannot be made by
+// its name.
+void TestIndexPlanted::failedBuildsNameFolderAndReason()
+{
+    ScratchDisk disk(600);
+    if (!disk.isValid())
+        QSKIP(qPrintable(disk.why()));
+    QVERIFY(writeCollection(disk.path(), corpus(2000)));
+    QVERIFY(disk.fill());
+    QProcess english;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"LC_ALL"_qs, u"en_US.UTF-8"_qs);
+    environment.insert(u"LANGUAGE"_qs, u"en"_qs);
+    english.setProcessEnvironment(environment);
+    english.start(QStringLiteral(TAMVEX_INSTALL_DIR "/tamvex-cli"), {u"index"_qs, u"--program-folder"_qs, disk.path()});
+    QVERIFY(english.waitForFinished(60000));
+    QCOMPARE(english.exitCode(), 2);
+    const QByteArray full = english.readAllStandardError();
+    QVERIFY2(full.contains("the disk is full") && full.contains(QFile::encodeName(disk.path() + u"/tmp"_qs)), full.constData());
+    QCOMPARE(QDir(disk.path() + u"/tmp"_qs).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    // Neither tmp (a file has its name) nor the cache folder can be made.
+    QTemporaryDir dir;
+    QVERIFY(writeCollection(dir.path(), corpus(20)));
+    QVERIFY(writeAll(dir.path() + u"/tmp"_qs, "a file"));
+    QVERIFY(writeAll(dir.path() + u"/cache"_qs, "a file"));
+    environment.insert(u"XDG_CACHE_HOME"_qs, dir.path() + u"/cache"_qs);
+    english.setProcessEnvironment(environment);
+    english.start(QStringLiteral(TAMVEX_INSTALL_DIR "/tamvex-cli"), {u"index"_qs, u"--program-folder"_qs, dir.path()});
+    QVERIFY(english.waitForFinished(60000));
+    QCOMPARE(english.exitCode(), 2);
+    const QByteArray none = english.readAllStandardError();
+    QVERIFY2(none.contains(QFile::encodeName(dir.path() + u"/tmp"_qs)) && !none.contains("''") && !none.contains("QDir"),
+             none.constData());
 }
 
 QTEST_GUILESS_MAIN(TestIndexPlanted)
