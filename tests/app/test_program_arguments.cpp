@@ -31,6 +31,7 @@ void TestProgramArguments::initTestCase()
 {
     qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cache.path()));
     QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("collection")));
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("other/jst.mdb")));
     QFile database(m_dir.filePath(QStringLiteral("collection/jst.mdb")));
     QVERIFY(database.open(QIODevice::WriteOnly));
 }
@@ -54,6 +55,8 @@ void TestProgramArguments::desktopArguments_data()
     QTest::newRow("an empty DIR") << QStringList{QStringLiteral("--program-folder"), QString()} << QString() << true;
     QTest::newRow("an unknown option") << QStringList{QStringLiteral("--bogus")} << QString() << true;
     QTest::newRow("two paths") << QStringList{collection, collection} << QString() << true;
+    QTest::newRow("a jst.mdb that is a folder: said, not taken as the collection")
+        << QStringList{m_dir.filePath(QStringLiteral("other/jst.mdb"))} << QString() << true;
 }
 
 void TestProgramArguments::desktopArguments()

@@ -160,6 +160,10 @@
         <source>No collection folder at '%1'.</source>
         <translation>No collection folder at '%1'.</translation>
     </message>
+    <message>
+        <source>'%1' is a folder, not the collection's database file jst.mdb.</source>
+        <translation>'%1' is a folder, not the collection's database file jst.mdb.</translation>
+    </message>
 </context>
 <context>
     <name>DirListBox</name>

@@ -160,6 +160,10 @@
         <source>No collection folder at '%1'.</source>
         <translation>「%1」不是文庫資料夾。</translation>
     </message>
+    <message>
+        <source>'%1' is a folder, not the collection's database file jst.mdb.</source>
+        <translation>「%1」是資料夾，不是文庫的資料庫檔 jst.mdb。</translation>
+    </message>
 </context>
 <context>
     <name>DirListBox</name>
