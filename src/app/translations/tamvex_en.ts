@@ -149,6 +149,10 @@
         <source>The database '%1' holds an unfinished change of a program that stopped while writing it (the file '%1-journal' beside it), and this program may not write there to undo it. Nothing is lost: the change is rolled back the first time the file is opened by a program that may write it (for example, as its owner: sqlite3 '%1' 'select 1'). Then search again.</source>
         <translation>The database '%1' holds an unfinished change of a program that stopped while writing it (the file '%1-journal' beside it), and this program may not write there to undo it. Nothing is lost: the change is rolled back the first time the file is opened by a program that may write it (for example, as its owner: sqlite3 '%1' 'select 1'). Then search again.</translation>
     </message>
+    <message>
+        <source>Could not use the database '%1': its full path is longer than the %2 bytes the database engine can open. Move the collection to a folder with a shorter path.</source>
+        <translation>Could not use the database '%1': its full path is longer than the %2 bytes the database engine can open. Move the collection to a folder with a shorter path.</translation>
+    </message>
 </context>
 <context>
     <name>DesktopArguments</name>

@@ -149,6 +149,10 @@
         <source>The database '%1' holds an unfinished change of a program that stopped while writing it (the file '%1-journal' beside it), and this program may not write there to undo it. Nothing is lost: the change is rolled back the first time the file is opened by a program that may write it (for example, as its owner: sqlite3 '%1' 'select 1'). Then search again.</source>
         <translation>資料庫「%1」留有一項未完成的修改：寫入它的程式中途停止（旁邊留下「%1-journal」檔），而本程式無權在該處寫入以復原。資料並未遺失：只要以可寫入該檔的程式開啟一次（例如由檔案擁有者執行 sqlite3 '%1' 'select 1'），該修改即被撤回。之後請再搜尋一次。</translation>
     </message>
+    <message>
+        <source>Could not use the database '%1': its full path is longer than the %2 bytes the database engine can open. Move the collection to a folder with a shorter path.</source>
+        <translation>無法使用資料庫「%1」：它的完整路徑超過資料庫引擎能開啟的 %2 位元組。請把文庫移到路徑較短的資料夾。</translation>
+    </message>
 </context>
 <context>
     <name>DesktopArguments</name>

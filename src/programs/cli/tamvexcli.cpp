@@ -10,6 +10,7 @@
 #include "clicommands.h"
 
 #include "scratchfiles.h"
+#include "systempath.h"
 #include "translation.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char **argv)
 {
@@ -26,7 +28,9 @@ int main(int argc, char **argv)
     // An interrupted index build removes its scratch files.
     ScratchFiles::removeOnInterrupt();
     QStringList args;
+    // A collection folder as the system's bytes: a name that is not UTF-8
+    // is still reached.
     for (int i = 1; i < argc; ++i)
-        args << QString::fromUtf8(argv[i]);
+        args << (i > 1 && std::strcmp(argv[i - 1], "--program-folder") == 0 ? pathArgument(argv[i]) : QString::fromUtf8(argv[i]));
     return runCliCommand(args);
 }

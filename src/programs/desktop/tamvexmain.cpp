@@ -9,6 +9,7 @@
 #include "frmini.h"
 #include "frmtamvexmain.h"
 #include "programfolder.h"
+#include "systempath.h"
 #include "translation.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char **argv)
 {
@@ -26,7 +28,12 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     Translation::install();
     app.setQuitOnLastWindowClosed(false);
-    const DesktopArguments arguments = parseDesktopArguments(app.arguments().mid(1));
+    // Paths as the system's bytes: a folder name that is not UTF-8 is still
+    // reached (QApplication has taken its own options out of argv).
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << (std::strcmp(argv[i], "--program-folder") == 0 ? QString::fromUtf8(argv[i]) : pathArgument(argv[i]));
+    const DesktopArguments arguments = parseDesktopArguments(args);
     if (!arguments.error.isEmpty()) {
         std::fputs(arguments.error.toUtf8().append('\n').constData(), stderr);
         return 64;
