@@ -31,6 +31,7 @@ void TestProgramArguments::initTestCase()
 {
     qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cache.path()));
     QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("collection")));
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("other/jst.mdb")));
     QFile database(m_dir.filePath(QStringLiteral("collection/jst.mdb")));
     QVERIFY(database.open(QIODevice::WriteOnly));
     QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("empty")));
@@ -60,6 +61,8 @@ void TestProgramArguments::desktopArguments_data()
                                               << true;
     QTest::newRow("a folder without jst.mdb, as a file manager opens it") << QStringList{empty} << QString() << true;
     QTest::newRow("--help is no folder") << QStringList{QStringLiteral("--help")} << QString() << false;
+    QTest::newRow("a jst.mdb that is a folder: said, not taken as the collection")
+        << QStringList{m_dir.filePath(QStringLiteral("other/jst.mdb"))} << QString() << true;
 }
 
 void TestProgramArguments::desktopArguments()

@@ -4,6 +4,7 @@
 
 #include "big5testing.h"
 #include "highlightedpagewriter.h"
+#include "pagebase.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,6 +77,8 @@ class TestHighlightedPageWriter : public QObject {
 
 private Q_SLOTS:
     void init();
+    void baseFolderGoesWhereTheBrowserTakesIt_data();
+    void baseFolderGoesWhereTheBrowserTakesIt();
     void writesMarkedPage();
     void unreadablePageGivesEmptyTempPage_data();
     void unreadablePageGivesEmptyTempPage();
@@ -231,6 +234,29 @@ void TestHighlightedPageWriter::voidFormWritesTheSamePage()
     WriteHighlightedPage(m_folder->path() + u"/none"_s, m_folder->path() + u"/none/tmp/TmpVORNAX.htm"_s,
                          u"books/b1.htm"_s, u"頭痛"_s);
     QVERIFY(!QFileInfo::exists(m_folder->path() + u"/none"_s));
+}
+
+void TestHighlightedPageWriter::baseFolderGoesWhereTheBrowserTakesIt_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QByteArray>("expected");
+    const QByteArray base = "<base href=\"file:///c/%E9%86%AB%20%22x%22/tmp/\">";
+    QTest::newRow("no doctype: at the start") << QByteArray("<html><p>a</p>") << base + "<html><p>a</p>";
+    QTest::newRow("after the doctype, keeping the rendering mode")
+        << QByteArray("<!DOCTYPE html>\r\n<html>") << "<!DOCTYPE html>" + base + "\r\n<html>";
+    QTest::newRow("after blanks, comments and a lower-case doctype")
+        << QByteArray(" \r\n<!-- made by hand --><!doctype html><p>") << " \r\n<!-- made by hand --><!doctype html>" + base + "<p>";
+    QTest::newRow("a page with its own base is left alone")
+        << QByteArray("<head><BASE href=\"http://x/\"></head>") << QByteArray("<head><BASE href=\"http://x/\"></head>");
+    QTest::newRow("an element that only begins like base") << QByteArray("<basefont size=3>") << base + "<basefont size=3>";
+    QTest::newRow("an unclosed comment: at the start") << QByteArray("<!-- <p>") << base + "<!-- <p>";
+}
+
+void TestHighlightedPageWriter::baseFolderGoesWhereTheBrowserTakesIt()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(withBaseFolder(page, QStringLiteral(u"/c/醫 \"x\"/tmp")), expected);
 }
 
 QTEST_APPLESS_MAIN(TestHighlightedPageWriter)

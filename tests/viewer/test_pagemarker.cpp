@@ -86,6 +86,14 @@ void TestPageMarker::marks_data()
             u"<style>p.發熱 { color: red }</style><p><font color=red>red</font></p>"_s);
     addCase("title content", u"<title>發熱</title><h1>發熱</h1>"_s, { u"發熱"_s },
             u"<title>發熱</title><h1><font color=red>發熱</font></h1>"_s);
+    for (const char16_t *name : { u"xmp", u"iframe", u"noembed", u"noframes", u"noscript", u"XMP" }) {
+        const QString element = QString::fromUtf16(name);
+        const QString page = u"<%1>發熱 <font color=red>發熱</font></%1>發熱"_s.arg(element);
+        addCase(qPrintable(u"raw text of "_s + element), page, { u"發熱"_s },
+                u"<%1>發熱 <font color=red>發熱</font></%1><font color=red>發熱</font>"_s.arg(element));
+    }
+    addCase("plaintext runs to the page end, past its end tag", u"發熱<plaintext>發熱</plaintext>發熱"_s, { u"發熱"_s },
+            u"<font color=red>發熱</font><plaintext>發熱</plaintext>發熱"_s);
     addCase("an element name that only begins like script", u"<scripture>發熱</scripture>"_s, { u"發熱"_s },
             u"<scripture><font color=red>發熱</font></scripture>"_s);
     addCase("a match never spans a tag", u"發<b>熱</b>"_s, { u"發熱"_s }, u"發<b>熱</b>"_s);

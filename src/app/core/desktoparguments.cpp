@@ -44,6 +44,14 @@ DesktopArguments parseDesktopArguments(const QStringList &args)
         parsed.error = QCoreApplication::translate("DesktopArguments", "No collection folder at '%1'.").arg(path);
         return parsed;
     }
+    // A folder named as the database is (DIR/jst.mdb a folder) is no
+    // collection folder unless it holds a database of its own.
+    if (info.isDir() && info.fileName().compare(QLatin1String("jst.mdb"), Qt::CaseInsensitive) == 0
+        && !QFileInfo::exists(info.absoluteFilePath() + QLatin1String("/jst.mdb"))) {
+        parsed.error = QCoreApplication::translate("DesktopArguments", "'%1' is a folder, not the collection's database file jst.mdb.")
+                           .arg(path);
+        return parsed;
+    }
     const QString database = folder.absoluteFilePath() + QStringLiteral("/jst.mdb");
     // A link to nothing is missing as well; what a file there is, is told
     // when it is opened.

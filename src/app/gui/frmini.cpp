@@ -1,5 +1,7 @@
 #include "frmini.h"
 
+#include "regularfile.h"
+
 #include <QCoreApplication>
 
 #include "filetests.h"
@@ -30,8 +32,12 @@ bool loadPicture(const QString &path, QPixmap &picture)
 {
     if (!isOrdinaryFile(path))
         return false;
+    // Read once, as a regular file of a picture's size opened without
+    // blocking: a FIFO or a device swapped in after the test is never read.
+    constexpr qint64 MaxPictureBytes = qint64(64) << 20;
+    const FileBytes bytes = readRegularFile(path, MaxPictureBytes);
     QPixmap loaded;
-    if (!loaded.load(path))
+    if (!bytes.ok() || !loaded.loadFromData(bytes.bytes))
         return false;
     picture = loaded;
     return true;

@@ -95,6 +95,10 @@
         <source>%1：%2</source>
         <translation>%1: %2</translation>
     </message>
+    <message>
+        <source>檔案太大（超過 %1 MB），不是條件檔。</source>
+        <translation>The file is too large (over %1 MB) to be a condition file.</translation>
+    </message>
 </context>
 <context>
     <name>ConditionText</name>
@@ -165,6 +169,10 @@
         <source>The database '%1' holds an unfinished change of a program that stopped while writing it (the file '%1-journal' beside it), and this program may not write there to undo it. Nothing is lost: the change is rolled back the first time the file is opened by a program that may write it (for example, as its owner: sqlite3 '%1' 'select 1'). Then search again.</source>
         <translation>The database '%1' holds an unfinished change of a program that stopped while writing it (the file '%1-journal' beside it), and this program may not write there to undo it. Nothing is lost: the change is rolled back the first time the file is opened by a program that may write it (for example, as its owner: sqlite3 '%1' 'select 1'). Then search again.</translation>
     </message>
+    <message>
+        <source>Could not use the database '%1': its full path is longer than the %2 bytes the database engine can open. Move the collection to a folder with a shorter path.</source>
+        <translation>Could not use the database '%1': its full path is longer than the %2 bytes the database engine can open. Move the collection to a folder with a shorter path.</translation>
+    </message>
 </context>
 <context>
     <name>DesktopArguments</name>
@@ -201,6 +209,8 @@ Scripts search, mark and export with tamvex-cli.
 
 Scripts search, mark and export with tamvex-cli.
 </translation>
+        <source>'%1' is a folder, not the collection's database file jst.mdb.</source>
+        <translation>'%1' is a folder, not the collection's database file jst.mdb.</translation>
     </message>
 </context>
 <context>
@@ -428,8 +438,8 @@ Scripts search, mark and export with tamvex-cli.
         <translation>cannot create a scratch file in '%1': %2</translation>
     </message>
     <message>
-        <source>cannot write the scratch file: %1</source>
-        <translation>cannot write the scratch file: %1</translation>
+        <source>cannot write the scratch file in '%1': %2</source>
+        <translation>cannot write the scratch file in '%1': %2</translation>
     </message>
 </context>
 <context>
@@ -437,10 +447,6 @@ Scripts search, mark and export with tamvex-cli.
     <message>
         <source>Index file '%1': %2</source>
         <translation>Index file '%1': %2</translation>
-    </message>
-    <message>
-        <source>cannot be written</source>
-        <translation>cannot be written</translation>
     </message>
     <message>
         <source>too short</source>
@@ -473,6 +479,14 @@ Scripts search, mark and export with tamvex-cli.
     <message>
         <source>missing</source>
         <translation>missing</translation>
+    </message>
+    <message>
+        <source>cannot be created (%1)</source>
+        <translation>cannot be created (%1)</translation>
+    </message>
+    <message>
+        <source>cannot be written (%1)</source>
+        <translation>cannot be written (%1)</translation>
     </message>
 </context>
 <context>
@@ -646,6 +660,40 @@ Scripts search, mark and export with tamvex-cli.
     </message>
 </context>
 <context>
+    <name>OwnFolder</name>
+    <message>
+        <source>No folder was given for the program's own files.</source>
+        <translation>No folder was given for the program's own files.</translation>
+    </message>
+    <message>
+        <source>Could not create the folder '%1': %2</source>
+        <translation>Could not create the folder '%1': %2</translation>
+    </message>
+    <message>
+        <source>The folder '%1' is a symbolic link; the program writes its files only into a real folder.</source>
+        <translation>The folder '%1' is a symbolic link; the program writes its files only into a real folder.</translation>
+    </message>
+    <message>
+        <source>Could not open the folder '%1': %2</source>
+        <translation>Could not open the folder '%1': %2</translation>
+    </message>
+    <message>
+        <source>The folder '%1' belongs to another user; the program writes its files only into a folder of its user.</source>
+        <translation>The folder '%1' belongs to another user; the program writes its files only into a folder of its user.</translation>
+    </message>
+    <message>
+        <source>Everyone may write into the folder '%1' and remove what others made there (no sticky bit); the program does not keep its files there.</source>
+        <translation>Everyone may write into the folder '%1' and remove what others made there (no sticky bit); the program does not keep its files there.</translation>
+    </message>
+</context>
+<context>
+    <name>PageHitView</name>
+    <message>
+        <source>Locating…</source>
+        <translation>Locating…</translation>
+    </message>
+</context>
+<context>
     <name>PageHits</name>
     <message>
         <source>共 %1 處</source>
@@ -665,6 +713,37 @@ Scripts search, mark and export with tamvex-cli.
     <message>
         <source>無法開始列印：印表機沒有回應。</source>
         <translation>Printing could not start: the printer does not respond.</translation>
+    </message>
+</context>
+<context>
+    <name>RegularFile</name>
+    <message>
+        <source>it does not exist</source>
+        <translation>it does not exist</translation>
+    </message>
+    <message>
+        <source>it is a folder, not a file</source>
+        <translation>it is a folder, not a file</translation>
+    </message>
+    <message>
+        <source>it is not a regular file (a FIFO, a device or a socket has its name)</source>
+        <translation>it is not a regular file (a FIFO, a device or a socket has its name)</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 MB</source>
+        <translation>it is larger than %1 MB</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 bytes</source>
+        <translation>it is larger than %1 bytes</translation>
+    </message>
+    <message>
+        <source>it cannot be read (%1)</source>
+        <translation>it cannot be read (%1)</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link</source>
+        <translation>it is a symbolic link</translation>
     </message>
 </context>
 <context>
@@ -700,6 +779,21 @@ Scripts search, mark and export with tamvex-cli.
     <message>
         <source>The statement failed</source>
         <translation>The statement failed</translation>
+    </message>
+</context>
+<context>
+    <name>SystemError</name>
+    <message>
+        <source>the disk is full</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>the disk quota is used up</source>
+        <translation>the disk quota is used up</translation>
+    </message>
+    <message>
+        <source>the data was written only in part</source>
+        <translation>the data was written only in part</translation>
     </message>
 </context>
 <context>
@@ -772,14 +866,6 @@ and later searches answer much faster.
 <context>
     <name>TermIndexRegistry</name>
     <message>
-        <source>Could not create the folder '%1' for the index.</source>
-        <translation>Could not create the folder '%1' for the index.</translation>
-    </message>
-    <message>
-        <source>Could not write the index into the folder '%1'.</source>
-        <translation>Could not write the index into the folder '%1'.</translation>
-    </message>
-    <message>
         <source>The database '%1' changed while it was indexed.</source>
         <translation>The database '%1' changed while it was indexed.</translation>
     </message>
@@ -803,6 +889,10 @@ and later searches answer much faster.
         <source>The index of '%1' could not be read back.</source>
         <translation>The index of '%1' could not be read back.</translation>
     </message>
+    <message>
+        <source>No folder can hold the index.</source>
+        <translation>No folder can hold the index.</translation>
+    </message>
 </context>
 <context>
     <name>VariantSwitch</name>
@@ -814,16 +904,12 @@ and later searches answer much faster.
 <context>
     <name>VariantTable</name>
     <message>
-        <source>Cannot open the variant table: %1</source>
-        <translation>Cannot open the variant table: %1</translation>
-    </message>
-    <message>
-        <source>Cannot read the variant table: %1</source>
-        <translation>Cannot read the variant table: %1</translation>
-    </message>
-    <message>
         <source>The variant table is not UTF-8: %1</source>
         <translation>The variant table is not UTF-8: %1</translation>
+    </message>
+    <message>
+        <source>Cannot read the variant table %1: %2</source>
+        <translation>Cannot read the variant table %1: %2</translation>
     </message>
 </context>
 <context>

@@ -95,6 +95,10 @@
         <source>%1：%2</source>
         <translation>%1：%2</translation>
     </message>
+    <message>
+        <source>檔案太大（超過 %1 MB），不是條件檔。</source>
+        <translation>檔案太大（超過 %1 MB），不是條件檔。</translation>
+    </message>
 </context>
 <context>
     <name>ConditionText</name>
@@ -165,6 +169,10 @@
         <source>The database '%1' holds an unfinished change of a program that stopped while writing it (the file '%1-journal' beside it), and this program may not write there to undo it. Nothing is lost: the change is rolled back the first time the file is opened by a program that may write it (for example, as its owner: sqlite3 '%1' 'select 1'). Then search again.</source>
         <translation>資料庫「%1」留有一項未完成的修改：寫入它的程式中途停止（旁邊留下「%1-journal」檔），而本程式無權在該處寫入以復原。資料並未遺失：只要以可寫入該檔的程式開啟一次（例如由檔案擁有者執行 sqlite3 '%1' 'select 1'），該修改即被撤回。之後請再搜尋一次。</translation>
     </message>
+    <message>
+        <source>Could not use the database '%1': its full path is longer than the %2 bytes the database engine can open. Move the collection to a folder with a shorter path.</source>
+        <translation>無法使用資料庫「%1」：它的完整路徑超過資料庫引擎能開啟的 %2 位元組。請把文庫移到路徑較短的資料夾。</translation>
+    </message>
 </context>
 <context>
     <name>DesktopArguments</name>
@@ -201,6 +209,8 @@ Scripts search, mark and export with tamvex-cli.
 
 腳本可用 tamvex-cli 搜尋、標色及匯出。
 </translation>
+        <source>'%1' is a folder, not the collection's database file jst.mdb.</source>
+        <translation>「%1」是資料夾，不是文庫的資料庫檔 jst.mdb。</translation>
     </message>
 </context>
 <context>
@@ -428,8 +438,8 @@ Scripts search, mark and export with tamvex-cli.
         <translation>無法在「%1」建立暫存檔：%2</translation>
     </message>
     <message>
-        <source>cannot write the scratch file: %1</source>
-        <translation>無法寫入暫存檔：%1</translation>
+        <source>cannot write the scratch file in '%1': %2</source>
+        <translation>無法寫入「%1」中的暫存檔：%2</translation>
     </message>
 </context>
 <context>
@@ -437,10 +447,6 @@ Scripts search, mark and export with tamvex-cli.
     <message>
         <source>Index file '%1': %2</source>
         <translation>索引檔「%1」：%2</translation>
-    </message>
-    <message>
-        <source>cannot be written</source>
-        <translation>無法寫入</translation>
     </message>
     <message>
         <source>too short</source>
@@ -473,6 +479,14 @@ Scripts search, mark and export with tamvex-cli.
     <message>
         <source>missing</source>
         <translation>不存在</translation>
+    </message>
+    <message>
+        <source>cannot be created (%1)</source>
+        <translation>無法建立（%1）</translation>
+    </message>
+    <message>
+        <source>cannot be written (%1)</source>
+        <translation>無法寫入（%1）</translation>
     </message>
 </context>
 <context>
@@ -646,6 +660,40 @@ Scripts search, mark and export with tamvex-cli.
     </message>
 </context>
 <context>
+    <name>OwnFolder</name>
+    <message>
+        <source>No folder was given for the program's own files.</source>
+        <translation>沒有指定存放程式自身檔案的資料夾。</translation>
+    </message>
+    <message>
+        <source>Could not create the folder '%1': %2</source>
+        <translation>無法建立資料夾「%1」：%2</translation>
+    </message>
+    <message>
+        <source>The folder '%1' is a symbolic link; the program writes its files only into a real folder.</source>
+        <translation>資料夾「%1」是符號連結；程式只把自身的檔案寫入真正的資料夾。</translation>
+    </message>
+    <message>
+        <source>Could not open the folder '%1': %2</source>
+        <translation>無法開啟資料夾「%1」：%2</translation>
+    </message>
+    <message>
+        <source>The folder '%1' belongs to another user; the program writes its files only into a folder of its user.</source>
+        <translation>資料夾「%1」屬於其他使用者；程式只把自身的檔案寫入本使用者的資料夾。</translation>
+    </message>
+    <message>
+        <source>Everyone may write into the folder '%1' and remove what others made there (no sticky bit); the program does not keep its files there.</source>
+        <translation>任何人都可寫入資料夾「%1」並刪除他人在其中建立的檔案（未設定黏著位元）；程式不在那裡存放自身的檔案。</translation>
+    </message>
+</context>
+<context>
+    <name>PageHitView</name>
+    <message>
+        <source>Locating…</source>
+        <translation>定位中…</translation>
+    </message>
+</context>
+<context>
     <name>PageHits</name>
     <message>
         <source>共 %1 處</source>
@@ -665,6 +713,37 @@ Scripts search, mark and export with tamvex-cli.
     <message>
         <source>無法開始列印：印表機沒有回應。</source>
         <translation>無法開始列印：印表機沒有回應。</translation>
+    </message>
+</context>
+<context>
+    <name>RegularFile</name>
+    <message>
+        <source>it does not exist</source>
+        <translation>它不存在</translation>
+    </message>
+    <message>
+        <source>it is a folder, not a file</source>
+        <translation>它是資料夾，不是檔案</translation>
+    </message>
+    <message>
+        <source>it is not a regular file (a FIFO, a device or a socket has its name)</source>
+        <translation>它不是一般檔案（同名的是管線、裝置或通訊端）</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 MB</source>
+        <translation>它大於 %1 MB</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 bytes</source>
+        <translation>它大於 %1 位元組</translation>
+    </message>
+    <message>
+        <source>it cannot be read (%1)</source>
+        <translation>無法讀取（%1）</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link</source>
+        <translation>它是符號連結</translation>
     </message>
 </context>
 <context>
@@ -700,6 +779,21 @@ Scripts search, mark and export with tamvex-cli.
     <message>
         <source>The statement failed</source>
         <translation>查詢陳述式執行失敗</translation>
+    </message>
+</context>
+<context>
+    <name>SystemError</name>
+    <message>
+        <source>the disk is full</source>
+        <translation>磁碟已滿</translation>
+    </message>
+    <message>
+        <source>the disk quota is used up</source>
+        <translation>磁碟配額已用盡</translation>
+    </message>
+    <message>
+        <source>the data was written only in part</source>
+        <translation>資料只寫入了一部分</translation>
     </message>
 </context>
 <context>
@@ -772,14 +866,6 @@ and later searches answer much faster.
 <context>
     <name>TermIndexRegistry</name>
     <message>
-        <source>Could not create the folder '%1' for the index.</source>
-        <translation>無法建立索引的資料夾「%1」。</translation>
-    </message>
-    <message>
-        <source>Could not write the index into the folder '%1'.</source>
-        <translation>無法將索引寫入資料夾「%1」。</translation>
-    </message>
-    <message>
         <source>The database '%1' changed while it was indexed.</source>
         <translation>資料庫「%1」在建立索引時被改動了。</translation>
     </message>
@@ -803,6 +889,10 @@ and later searches answer much faster.
         <source>The index of '%1' could not be read back.</source>
         <translation>「%1」的索引無法讀回。</translation>
     </message>
+    <message>
+        <source>No folder can hold the index.</source>
+        <translation>沒有可存放索引的資料夾。</translation>
+    </message>
 </context>
 <context>
     <name>VariantSwitch</name>
@@ -814,16 +904,12 @@ and later searches answer much faster.
 <context>
     <name>VariantTable</name>
     <message>
-        <source>Cannot open the variant table: %1</source>
-        <translation>無法開啟異體字表：%1</translation>
-    </message>
-    <message>
-        <source>Cannot read the variant table: %1</source>
-        <translation>無法讀取異體字表：%1</translation>
-    </message>
-    <message>
         <source>The variant table is not UTF-8: %1</source>
         <translation>異體字表不是 UTF-8 文字：%1</translation>
+    </message>
+    <message>
+        <source>Cannot read the variant table %1: %2</source>
+        <translation>無法讀取異體字表 %1：%2</translation>
     </message>
 </context>
 <context>

@@ -10,6 +10,7 @@
 #include "frmtamvexmain.h"
 #include "messagebox.h"
 #include "programfolder.h"
+#include "systempath.h"
 #include "translation.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 void print(std::FILE *stream, const QString &text)
@@ -54,7 +56,12 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     Translation::install();
     app.setQuitOnLastWindowClosed(false);
-    const DesktopArguments arguments = parseDesktopArguments(app.arguments().mid(1));
+    // Paths as the system's bytes: a folder name that is not UTF-8 is still
+    // reached (QApplication has taken its own options out of argv).
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << (std::strcmp(argv[i], "--program-folder") == 0 ? QString::fromUtf8(argv[i]) : pathArgument(argv[i]));
+    const DesktopArguments arguments = parseDesktopArguments(args);
     if (!arguments.error.isEmpty()) {
         print(stderr, arguments.error + QLatin1Char('\n'));
         // Started from a file manager ("Open with": one path, no terminal),

@@ -1,6 +1,10 @@
 #include "highlightedpagewriter.h"
 
 #include "big5table.h"
+#include "pagebase.h"
+
+#include <QCoreApplication>
+
 #include "filetests.h"
 #include "pagefile.h"
 #include "pagemarker.h"
@@ -149,11 +153,19 @@ HighlightReport writeHighlightedPageReport(const QString &programFolder, const Q
     ensureTmpFolder(tempPagePath, report);
     report.recordPage = recordPagePath(programFolder, pagePath);
     const QByteArray page = readPage(report.recordPage, report);
-    writeTempPage(tempPagePath,
-                  report.notice     ? noticePage(report.failures.last())
-                  : variants        ? markPageVariants(page, report.terms, *variants, &report.marks)
-                                    : markPage(page, report.terms, &report.marks),
-                  report);
+    if (report.notice) {
+        writeTempPage(tempPagePath, noticePage(report.failures.last()), report);
+        return report;
+    }
+    QByteArray marked = variants ? markPageVariants(page, report.terms, *variants, &report.marks)
+                                 : markPage(page, report.terms, &report.marks);
+    // A temporary page kept elsewhere (the reader's cache, for a folder that
+    // cannot be written) resolves the page's relative references as the
+    // program folder's tmp folder would: its own pictures and styles.
+    const QString ownTmp = joinTail(programFolder, QStringLiteral("/tmp"));
+    if (!page.isEmpty() && QFileInfo(tempPagePath).absolutePath() != QFileInfo(ownTmp).absoluteFilePath())
+        marked = withBaseFolder(marked, ownTmp);
+    writeTempPage(tempPagePath, marked, report);
     return report;
 }
 

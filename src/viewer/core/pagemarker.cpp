@@ -246,19 +246,19 @@ private:
     }
 
     // The units that are the page's own font start tags, in order. The
-    // content of a script, style, title or textarea is one markup unit
-    // after its start tag, and no tag even when it begins like one.
+    // content of a raw-text element is one markup unit after its start tag,
+    // and no tag even when it begins like one.
     std::vector<qsizetype> pageFontTags(QByteArrayView page) const
     {
-        static constexpr std::array<QByteArrayView, 4> RawText { "script", "style", "title", "textarea" };
         std::vector<qsizetype> fonts;
         const char16_t *values = m_text.values();
         for (qsizetype unit = 0; unit < m_text.size(); ++unit) {
             if (values[unit] != PageText::Markup || !isStartTag(page, unit, "font"))
                 continue;
             const bool rawContent = unit > 0 && values[unit - 1] == PageText::Markup
-                && std::any_of(RawText.begin(), RawText.end(),
-                               [&](QByteArrayView name) { return isStartTag(page, unit - 1, name); });
+                && std::any_of(PageText::RawTextElements.begin(), PageText::RawTextElements.end(), [&](std::string_view name) {
+                       return isStartTag(page, unit - 1, QByteArrayView(name.data(), qsizetype(name.size())));
+                   });
             if (!rawContent)
                 fonts.push_back(unit);
         }

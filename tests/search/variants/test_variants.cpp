@@ -13,7 +13,10 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 QString readText(const QString &path)
@@ -47,6 +50,9 @@ private Q_SLOTS:
     void planKeepsTypedTerms();
     void loadsBesideTheProgramsAndTheCollection_data();
     void loadsBesideTheProgramsAndTheCollection();
+    void plantedEditsFileIsRefused_data();
+    void plantedEditsFileIsRefused();
+    void longGroupLineFindsEveryMember();
     void setsMatchAsTheirExpansions();
 
 private:
@@ -247,6 +253,59 @@ void TestVariants::loadsBesideTheProgramsAndTheCollection()
     QVERIFY2(loaded.ok(), loaded.ok() ? "" : qPrintable(loaded.failure().description));
     const std::u32string found = loaded.value().membersOf(U'甲');
     QCOMPARE(QString::fromUcs4(found.data(), qsizetype(found.size())), members);
+}
+
+void TestVariants::plantedEditsFileIsRefused_data()
+{
+    QTest::addColumn<QString>("planted");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("FIFO without a writer") << u"fifo"_qs << u"not a regular file"_qs;
+    QTest::newRow("link to /dev/zero") << u"zero"_qs << u"not a regular file"_qs;
+    QTest::newRow("sparse file of 17 MB") << u"large"_qs << u"larger than 16 MB"_qs;
+    QTest::newRow("folder") << u"folder"_qs << u"folder"_qs;
+}
+
+// variant-edits.txt as another user could leave it: never waited for,
+// never read into memory, and the failure says which file and why.
+void TestVariants::plantedEditsFileIsRefused()
+{
+    QFETCH(QString, planted);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(QFile::copy(QStringLiteral(TAMVEX_INSTALL_DIR "/variant-classes.txt"), dir.filePath(u"variant-classes.txt"_qs)));
+    const QString edits = dir.filePath(u"variant-edits.txt"_qs);
+    const QByteArray native = QFile::encodeName(edits);
+    if (planted == u"fifo"_qs)
+        QCOMPARE(::mkfifo(native.constData(), 0644), 0);
+    else if (planted == u"zero"_qs)
+        QVERIFY(QFile::link(u"/dev/zero"_qs, edits));
+    else if (planted == u"large"_qs) {
+        QFile large(edits);
+        QVERIFY(large.open(QIODevice::WriteOnly) && large.resize(qint64(17) << 20));
+    } else
+        QVERIFY(QDir().mkdir(edits));
+    const Result<VariantTable> table = VariantTable::load(dir.path(), dir.path());
+    QVERIFY(!table.ok());
+    QVERIFY2(table.failure().description.contains(edits) && table.failure().description.contains(reason),
+             qPrintable(table.failure().description));
+}
+
+// One group line of 10,000 characters is a group of 10,000 members, read in
+// the time of its length (not of the 50 million pairs it makes).
+void TestVariants::longGroupLineFindsEveryMember()
+{
+    QString line;
+    for (char32_t c = 0x4E00; c < 0x4E00 + 10000; ++c)
+        line += QString::fromUcs4(&c, 1);
+    const VariantTable table = VariantTable::fromTexts({ line + u"\n"_qs + u"-\u4E00\u4E01\n"_qs });
+    const std::u32string first = table.membersOf(0x4E00);
+    QCOMPARE(first.size(), std::size_t(9999)); // all but the split 丁
+    QCOMPARE(first.front(), char32_t(0x4E00));
+    QVERIFY(first.find(0x4E01) == std::u32string::npos);
+    const std::u32string last = table.membersOf(0x4E00 + 9999);
+    QCOMPARE(last.size(), std::size_t(10000));
+    QCOMPARE(last.front(), char32_t(0x4E00 + 9999));
+    QVERIFY(std::is_sorted(last.begin() + 1, last.end()));
 }
 
 // A pattern with sets matches exactly when one of the plain patterns it
