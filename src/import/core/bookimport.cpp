@@ -17,7 +17,6 @@
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("BookImport", text); }
 
 // Folder names the program itself uses in a collection folder.
 bool isReservedFolder(const QString &name)
@@ -108,7 +107,7 @@ void Importer::prepare(CollectionWriter &writer, const ImportSource &source)
     const QString absolute = QFileInfo(source.path).absoluteFilePath();
     if (m_hashes.contains(hash)) {
         file.outcome = FileOutcome::Unchanged;
-        file.reason = tr("the same content is imported from another file in this import");
+        file.reason = QCoreApplication::translate("BookImport", "the same content is imported from another file in this import");
         finish(&bytes.value());
         return;
     }
@@ -116,7 +115,7 @@ void Importer::prepare(CollectionWriter &writer, const ImportSource &source)
         file.outcome = FileOutcome::Unchanged;
         file.folder = kept->folder;
         file.records = kept->records;
-        file.reason = tr("already in the collection as %1").arg(kept->folder);
+        file.reason = QCoreApplication::translate("BookImport", "already in the collection as %1").arg(kept->folder);
         finish(&bytes.value());
         return;
     }
@@ -301,7 +300,7 @@ QList<ImportSource> collectSources(const QStringList &arguments, const QString &
         if (!info.exists()) {
             FileReport report;
             report.path = argument;
-            report.reason = tr("there is no such file or folder");
+            report.reason = QCoreApplication::translate("BookImport", "there is no such file or folder");
             missing.append(report);
             continue;
         }

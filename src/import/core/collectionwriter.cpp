@@ -12,7 +12,6 @@
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("CollectionWriter", text); }
 
 // A prepared statement that finalises itself.
 class Statement {
@@ -82,7 +81,7 @@ CollectionWriter::CollectionWriter(CollectionWriter &&other) noexcept
 
 Failure CollectionWriter::failure(const QString &what) const
 {
-    return Failure{FailureNumber::DatabaseOpen, tr("Could not write the database '%1': %2 (%3)")
+    return Failure{FailureNumber::DatabaseOpen, QCoreApplication::translate("CollectionWriter", "Could not write the database '%1': %2 (%3)")
                                                     .arg(m_path, what, QString::fromUtf8(sqlite3_errmsg(m_db)))};
 }
 
@@ -90,41 +89,41 @@ Result<CollectionWriter> CollectionWriter::open(const QString &folder)
 {
     const QString path = folder + QStringLiteral("/jst.mdb");
     const auto refuse = [&](const QString &reason) {
-        return Failure{FailureNumber::DatabaseOpen, tr("Cannot import into '%1': %2").arg(path, reason)};
+        return Failure{FailureNumber::DatabaseOpen, QCoreApplication::translate("CollectionWriter", "Cannot import into '%1': %2").arg(path, reason)};
     };
     if (!QDir().mkpath(folder))
-        return Failure{FailureNumber::PathAccess, tr("Cannot make the folder '%1'.").arg(folder)};
+        return Failure{FailureNumber::PathAccess, QCoreApplication::translate("CollectionWriter", "Cannot make the folder '%1'.").arg(folder)};
     for (const QString &file : {path, path + QStringLiteral("-journal"), path + QStringLiteral("-wal")}) {
         if (isLink(file))
-            return refuse(tr("'%1' is a link; the import writes no file through a link").arg(file));
+            return refuse(QCoreApplication::translate("CollectionWriter", "'%1' is a link; the import writes no file through a link").arg(file));
     }
     switch (ContentDatabase::detectFormat(path)) {
     case ContentDatabase::Format::Missing:
     case ContentDatabase::Format::SQLite:
         break;
     case ContentDatabase::Format::Jet:
-        return refuse(tr("it is a Jet database, which the import cannot add to; import into a new folder"));
+        return refuse(QCoreApplication::translate("CollectionWriter", "it is a Jet database, which the import cannot add to; import into a new folder"));
     case ContentDatabase::Format::Unknown:
         if (QFileInfo(path).isFile() && QFileInfo(path).size() == 0)
             break;
-        return refuse(tr("it is not a database of the program's own format"));
+        return refuse(QCoreApplication::translate("CollectionWriter", "it is not a database of the program's own format"));
     }
     if (QFileInfo::exists(path) && !QFileInfo(path).isFile())
-        return refuse(tr("it is not a file"));
+        return refuse(QCoreApplication::translate("CollectionWriter", "it is not a file"));
     sqlite3 *db = nullptr;
     const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     CollectionWriter writer(db, path);
     if (opened != SQLITE_OK)
-        return writer.failure(tr("it cannot be opened"));
+        return writer.failure(QCoreApplication::translate("CollectionWriter", "it cannot be opened"));
     sqlite3_busy_timeout(db, 5000);
     sqlite3_extended_result_codes(db, 1);
     if (!exec(db, Schema))
-        return writer.failure(tr("its tables cannot be made"));
+        return writer.failure(QCoreApplication::translate("CollectionWriter", "its tables cannot be made"));
     Statement columns(db, "SELECT count(*) FROM pragma_table_info('maindata') "
                           "WHERE name IN ('subject','htm','content','date')");
     if (columns.step() != SQLITE_ROW || columns.integer(0) != 4)
-        return refuse(tr("its table maindata lacks one of the columns subject, htm, content, date"));
+        return refuse(QCoreApplication::translate("CollectionWriter", "its table maindata lacks one of the columns subject, htm, content, date"));
     return writer;
 }
 
@@ -166,7 +165,7 @@ QStringList CollectionWriter::pagesOf(const QString &folder) const
 Status CollectionWriter::replaceBook(const KeptBook &book, const QList<NewRecord> &records)
 {
     if (!exec(m_db, "BEGIN IMMEDIATE"))
-        return failure(tr("it is in use by another program"));
+        return failure(QCoreApplication::translate("CollectionWriter", "it is in use by another program"));
     const auto rollBack = [&](const QString &what) {
         const Failure f = failure(what);
         exec(m_db, "ROLLBACK");
@@ -174,20 +173,20 @@ Status CollectionWriter::replaceBook(const KeptBook &book, const QList<NewRecord
     };
     Statement remove(m_db, "DELETE FROM maindata WHERE substr(htm, 1, length(?1)) = ?1");
     if (remove.bind(1, folderPrefix(book.folder)).step() != SQLITE_DONE)
-        return rollBack(tr("the old records cannot be removed"));
+        return rollBack(QCoreApplication::translate("CollectionWriter", "the old records cannot be removed"));
     Statement insert(m_db, "INSERT INTO maindata(subject, htm, content, date) VALUES (?1, ?2, ?3, ?4)");
     for (const NewRecord &record : records) {
         insert.reset();
         insert.bind(1, record.subject).bind(2, record.htm).bind(3, record.content).bind(4, record.date);
         if (insert.step() != SQLITE_DONE)
-            return rollBack(tr("a record cannot be added"));
+            return rollBack(QCoreApplication::translate("CollectionWriter", "a record cannot be added"));
     }
     Statement keep(m_db, "INSERT OR REPLACE INTO tamvex_books(folder, source, hash, records, imported) "
                          "VALUES (?1, ?2, ?3, ?4, datetime('now'))");
     keep.bind(1, book.folder).bind(2, book.source).bind(3, book.hash).bind(4, int(records.size()));
     if (keep.step() != SQLITE_DONE)
-        return rollBack(tr("the book's hash cannot be kept"));
+        return rollBack(QCoreApplication::translate("CollectionWriter", "the book's hash cannot be kept"));
     if (!exec(m_db, "COMMIT"))
-        return rollBack(tr("the change cannot be committed"));
+        return rollBack(QCoreApplication::translate("CollectionWriter", "the change cannot be committed"));
     return {};
 }

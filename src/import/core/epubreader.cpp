@@ -21,7 +21,6 @@ Failure epubFailure(const QString &reason)
     return Failure{FailureNumber::FileIo, reason};
 }
 
-QString tr(const char *text) { return QCoreApplication::translate("EpubReader", text); }
 
 struct ZipCloser {
     void operator()(zip_t *z) const { zip_discard(z); }
@@ -51,17 +50,17 @@ public:
         zip_stat_t info;
         zip_stat_init(&info);
         if (zip_stat(m_zip.get(), utf8.constData(), 0, &info) != 0 || !(info.valid & ZIP_STAT_SIZE)) {
-            reason = tr("the book has no member '%1'").arg(name);
+            reason = QCoreApplication::translate("EpubReader", "the book has no member '%1'").arg(name);
             return std::nullopt;
         }
         if (info.size > zip_uint64_t(MaxEpubEntryBytes) || m_total + qint64(info.size) > MaxEpubTotalBytes) {
-            reason = tr("the member '%1' unpacks to more than the import reads").arg(name);
+            reason = QCoreApplication::translate("EpubReader", "the member '%1' unpacks to more than the import reads").arg(name);
             return std::nullopt;
         }
         std::unique_ptr<zip_file_t, int (*)(zip_file_t *)> file(zip_fopen(m_zip.get(), utf8.constData(), 0),
                                                                 zip_fclose);
         if (!file) {
-            reason = tr("the member '%1' cannot be read: %2")
+            reason = QCoreApplication::translate("EpubReader", "the member '%1' cannot be read: %2")
                          .arg(name, QString::fromUtf8(zip_strerror(m_zip.get())));
             return std::nullopt;
         }
@@ -70,7 +69,7 @@ public:
         while (got < bytes.size()) {
             const zip_int64_t n = zip_fread(file.get(), bytes.data() + got, zip_uint64_t(bytes.size() - got));
             if (n < 0) {
-                reason = tr("the member '%1' is damaged: %2")
+                reason = QCoreApplication::translate("EpubReader", "the member '%1' is damaged: %2")
                              .arg(name, QString::fromUtf8(zip_file_strerror(file.get())));
                 return std::nullopt;
             }
@@ -79,7 +78,7 @@ public:
             got += qsizetype(n);
         }
         if (got != qsizetype(info.size)) {
-            reason = tr("the member '%1' is damaged: its size is not the one recorded").arg(name);
+            reason = QCoreApplication::translate("EpubReader", "the member '%1' is damaged: its size is not the one recorded").arg(name);
             return std::nullopt;
         }
         bytes.truncate(got);
@@ -195,7 +194,7 @@ Result<SourceDocument> read(const QByteArray &bytes)
 {
     Archive archive(bytes);
     if (!archive.isOpen())
-        return epubFailure(tr("it is not a readable zip archive (a damaged EPUB)"));
+        return epubFailure(QCoreApplication::translate("EpubReader", "it is not a readable zip archive (a damaged EPUB)"));
     QString reason;
     const std::optional<QByteArray> container = archive.member(QStringLiteral("META-INF/container.xml"), reason);
     if (!container)
@@ -207,13 +206,13 @@ Result<SourceDocument> read(const QByteArray &bytes)
             opfPath = QDir::cleanPath(attribute(xml, "full-path"));
     }
     if (opfPath.isEmpty())
-        return epubFailure(tr("its container names no package document"));
+        return epubFailure(QCoreApplication::translate("EpubReader", "its container names no package document"));
     const std::optional<QByteArray> opf = archive.member(opfPath, reason);
     if (!opf)
         return epubFailure(reason);
     const Package package = readPackage(*opf, opfPath);
     if (package.spine.isEmpty())
-        return epubFailure(tr("its package lists no documents to read"));
+        return epubFailure(QCoreApplication::translate("EpubReader", "its package lists no documents to read"));
 
     QHash<QString, QString> titles;
     const bool ncx = package.navPath.isEmpty();

@@ -13,7 +13,6 @@
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("SourceReader", text); }
 
 Failure refusal(const QString &reason) { return Failure{FailureNumber::FileIo, reason}; }
 
@@ -84,7 +83,7 @@ bool isImportableName(const QString &path)
 Result<SourceDocument> read(const QByteArray &bytes, SourceFormat format, const QString &encoding)
 {
     if (bytes.isEmpty())
-        return refusal(tr("the file is empty"));
+        return refusal(QCoreApplication::translate("SourceReader", "the file is empty"));
     SourceDocument document;
     if (format == SourceFormat::Epub) {
         Result<SourceDocument> book = EpubReader::read(bytes);
@@ -93,7 +92,7 @@ Result<SourceDocument> read(const QByteArray &bytes, SourceFormat format, const 
         document = std::move(book).value();
     } else {
         if (looksBinary(bytes, encoding))
-            return refusal(tr("the file is binary, not text"));
+            return refusal(QCoreApplication::translate("SourceReader", "the file is binary, not text"));
         const DecodedText decoded = format == SourceFormat::Html ? decodeHtml(bytes, encoding)
             : encoding.isEmpty()                                 ? TextDecoding::detectAndDecode(bytes)
                                                                  : TextDecoding::decodeAs(bytes, encoding);
@@ -113,7 +112,7 @@ Result<SourceDocument> read(const QByteArray &bytes, SourceFormat format, const 
                                                    nullptr, int(std::min<qsizetype>(document.undecodable, INT_MAX)))
                            .arg(document.encoding));
     if (document.lines.isEmpty())
-        return refusal(tr("the file holds no text"));
+        return refusal(QCoreApplication::translate("SourceReader", "the file holds no text"));
     return document;
 }
 
@@ -124,14 +123,14 @@ Result<QByteArray> readFile(const QString &path)
     case PageFileState::Read:
         return std::move(file.bytes);
     case PageFileState::CannotOpen:
-        return refusal(QFileInfo(path).isDir() ? tr("it is a folder") : tr("the file cannot be opened"));
+        return refusal(QFileInfo(path).isDir() ? QCoreApplication::translate("SourceReader", "it is a folder") : QCoreApplication::translate("SourceReader", "the file cannot be opened"));
     case PageFileState::NotAFile:
-        return refusal(tr("it is not a regular file (a FIFO, a device or a socket)"));
+        return refusal(QCoreApplication::translate("SourceReader", "it is not a regular file (a FIFO, a device or a socket)"));
     case PageFileState::TooLarge:
-        return refusal(tr("the file is larger than 256 MB"));
+        return refusal(QCoreApplication::translate("SourceReader", "the file is larger than 256 MB"));
     case PageFileState::ReadFailed:
         break;
     }
-    return refusal(tr("the file cannot be read"));
+    return refusal(QCoreApplication::translate("SourceReader", "the file cannot be read"));
 }
 }

@@ -136,7 +136,7 @@ QString codecForLabel(const QString &label)
         return QStringLiteral("windows-950");
     if (l == QLatin1String("big5-hkscs"))
         return QStringLiteral("Big5-HKSCS");
-    if (l == QLatin1String("utf8"))
+    if (l == QLatin1String("utf8") || l == QLatin1String("utf-8"))
         return QStringLiteral("UTF-8");
     return isKnownEncoding(label.trimmed()) ? label.trimmed() : QString();
 }

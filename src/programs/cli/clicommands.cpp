@@ -3,6 +3,7 @@
 #include "contentdatabase.h"
 #include "databaselocation.h"
 #include "highlightedpagewriter.h"
+#include "importcommand.h"
 #include "indexprogress.h"
 #include "kwiccommand.h"
 #include "programfolder.h"
@@ -52,6 +53,7 @@ int usage()
                                      "       tamvex-cli index [--program-folder DIR]\n"
                                      "       tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS\n"
                                      "       tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY\n"
+                                     "       tamvex-cli import [--into DIR] [--encoding NAME] [--split auto|none|REGEX] SOURCE...\n"
                                      "--variants: each character also finds its variant and traditional forms\n"
                                      "(the table variant-classes.txt and variant-edits.txt of the folder)\n"));
     return 64;
@@ -206,5 +208,7 @@ int runCliCommand(const QStringList &args)
         return mark(rest);
     if (command == QLatin1String("kwic"))
         return kwicCommand(rest, ProgramFolder());
+    if (command == QLatin1String("import"))
+        return importCommand(rest, ProgramFolder());
     return usage();
 }
