@@ -130,8 +130,7 @@ void Importer::prepare(CollectionWriter &writer, const ImportSource &source)
     file.undecodable = document->undecodable;
     PreparedBook book;
     book.sections = SectionSplitter::split(document.value(), m_request.split);
-    book.bookName = document->bookName.trimmed().isEmpty() ? QFileInfo(source.path).completeBaseName()
-                                                           : document->bookName.simplified();
+    book.bookName = SourceReader::bookNameOf(document.value(), source.path);
     const std::optional<KeptBook> earlier = writer.bookFromSource(absolute);
     book.replacing = earlier.has_value() && !m_folders.contains(earlier->folder.toLower());
     const QString folder = book.replacing ? earlier->folder

@@ -4,6 +4,7 @@
 #include "sectionsplitter.h"
 
 #include <QDateTime>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 
@@ -69,3 +70,5 @@ QString contentHash(const QByteArray &bytes, const QString &encoding, const QStr
 ImportReport run(const ImportRequest &request, const std::function<void(const ImportProgress &)> &progress = {},
                  const std::atomic<bool> *cancel = nullptr);
 }
+
+Q_DECLARE_METATYPE(ImportProgress)

@@ -3,6 +3,7 @@
 #include "failure.h"
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 #include <optional>
@@ -56,3 +57,6 @@ struct ImportReport {
         return count(FileOutcome::Skipped) > 0 || cancelled ? 1 : 0;
     }
 };
+
+// Handed from the import thread to a window by queued signal.
+Q_DECLARE_METATYPE(ImportReport)

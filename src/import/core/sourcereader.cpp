@@ -116,6 +116,12 @@ Result<SourceDocument> read(const QByteArray &bytes, SourceFormat format, const 
     return document;
 }
 
+QString bookNameOf(const SourceDocument &document, const QString &path)
+{
+    const QString title = document.bookName.simplified();
+    return title.isEmpty() ? QFileInfo(path).completeBaseName() : title;
+}
+
 Result<QByteArray> readFile(const QString &path)
 {
     PageFile file = readPageFile(path, MaxSourceBytes);

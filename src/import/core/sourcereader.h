@@ -29,6 +29,10 @@ bool isImportableName(const QString &path);
 // cannot read.
 Result<SourceDocument> read(const QByteArray &bytes, SourceFormat format, const QString &encoding = {});
 
+// The book's name: the EPUB's or HTML page's title, else the file name
+// without its extension.
+QString bookNameOf(const SourceDocument &document, const QString &path);
+
 // Reads the file at path (a regular file of at most MaxSourceBytes; a link
 // is followed) into bytes. Failure: missing, not a regular file, too large,
 // unreadable.
