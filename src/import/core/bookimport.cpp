@@ -5,6 +5,7 @@
 #include "collectionwriter.h"
 #include "contentdatabase.h"
 #include "databaselocation.h"
+#include "pagefile.h"
 #include "sourcereader.h"
 #include "termindexregistry.h"
 
@@ -65,6 +66,7 @@ private:
     QString freeFolder(const CollectionWriter &writer, const QString &wanted) const;
     void write(CollectionWriter &writer, PreparedBook &book, QDateTime &date);
     void refreshIndex();
+    void placeHelpPage();
 
     const ImportRequest &m_request;
     const std::function<void(const ImportProgress &)> &m_progressCallback;
@@ -199,6 +201,17 @@ void Importer::write(CollectionWriter &writer, PreparedBook &book, QDateTime &da
     m_report.recordsRemoved += int(oldPages.size());
 }
 
+void Importer::placeHelpPage()
+{
+    if (m_request.helpPage.isEmpty() || QFileInfo::exists(m_request.collection + QStringLiteral("/Help.htm")))
+        return;
+    const PageFile help = readPageFile(m_request.helpPage);
+    Result<BookFolder> folder = BookFolder::open(m_request.collection, QStringLiteral("."));
+    // A collection without it still searches; the window then shows an empty first page.
+    if (help.state == PageFileState::Read && folder)
+        folder->write(QStringLiteral("Help.htm"), help.bytes);
+}
+
 void Importer::refreshIndex()
 {
     m_progress.stage = ImportStage::Indexing;
@@ -250,8 +263,10 @@ ImportReport Importer::run()
         }
         write(writer.value(), book, date);
     }
-    if (m_report.recordsWritten > 0 || m_report.recordsRemoved > 0)
+    if (m_report.recordsWritten > 0 || m_report.recordsRemoved > 0) {
+        placeHelpPage();
         refreshIndex();
+    }
     return m_report;
 }
 }

@@ -26,6 +26,9 @@ struct ImportRequest {
     QString splitText; // the rule as given ("auto", "none" or the expression): part of each book's hash
     // The date of the newest record written; invalid: now.
     QDateTime now;
+    // A help page (the program's own Help.htm) copied into the collection
+    // when it has none, so that the main window has its first page there.
+    QString helpPage;
 };
 
 // Where an import is: the files are read first (their bytes count), then

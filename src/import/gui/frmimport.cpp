@@ -6,6 +6,7 @@
 #include "sourcereader.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -46,7 +47,8 @@ FrmImport::FrmImport(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(tr("Import books"));
     buildControls();
-    resize(760, 620);
+    updatePreview();
+    resize(860, 640);
 }
 
 FrmImport::~FrmImport() = default;
@@ -56,6 +58,9 @@ void FrmImport::buildControls()
     m_files = new QTableWidget(0, 3, this);
     m_files->setHorizontalHeaderLabels({tr("File"), tr("Encoding"), tr("Sections")});
     m_files->horizontalHeader()->setSectionResizeMode(FileColumn, QHeaderView::Stretch);
+    m_files->horizontalHeader()->setSectionResizeMode(EncodingColumn, QHeaderView::ResizeToContents);
+    m_files->horizontalHeader()->setSectionResizeMode(StateColumn, QHeaderView::Interactive);
+    m_files->setColumnWidth(StateColumn, 200);
     m_files->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_files->setSelectionMode(QAbstractItemView::SingleSelection);
     m_files->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -165,6 +170,7 @@ void FrmImport::addFile(const QString &path)
     const QString state = detected.failure ? tr("will be skipped: %1").arg(detected.failure->description)
                                            : QString::number(detected.sections.size());
     m_files->item(row, StateColumn)->setText(state);
+    m_files->item(row, StateColumn)->setToolTip(state);
 }
 
 void FrmImport::setCollectionFolder(const QString &folder)
@@ -196,6 +202,7 @@ void FrmImport::updatePreview()
     if (preview.failure) {
         m_previewNote->setText(tr("This file will be skipped: %1").arg(preview.failure->description));
         m_files->item(row, StateColumn)->setText(tr("will be skipped: %1").arg(preview.failure->description));
+        m_files->item(row, StateColumn)->setToolTip(preview.failure->description);
         return;
     }
     for (const Section &section : preview.sections) {
@@ -204,6 +211,7 @@ void FrmImport::updatePreview()
         m_sections->addItem(tr("%1  (%2 characters)").arg(title).arg(section.text.size()));
     }
     m_files->item(row, StateColumn)->setText(QString::number(preview.sections.size()));
+    m_files->item(row, StateColumn)->setToolTip(QString());
     QString note = tr("Read as %1.").arg(preview.encoding);
     if (preview.undecodable > 0)
         note += QLatin1Char(' ') + tr("%n byte(s) could not be decoded.", nullptr, int(preview.undecodable));
@@ -239,6 +247,7 @@ void FrmImport::startImport()
     request.collection = QDir::fromNativeSeparators(m_collection->text().trimmed());
     request.split = *rule;
     request.splitText = m_rule->currentText();
+    request.helpPage = QCoreApplication::applicationDirPath() + QStringLiteral("/Help.htm");
     for (int row = 0; row < m_files->rowCount(); ++row)
         request.sources.append(
             ImportSource{m_files->item(row, FileColumn)->data(Qt::UserRole).toString(), encodingOf(m_files, row)});
@@ -289,6 +298,8 @@ void FrmImport::setRunning(bool running)
 {
     for (QWidget *input : std::as_const(m_inputs))
         input->setEnabled(!running);
+    if (!running)
+        updatePreview(); // whether Import can be pressed again
 }
 
 void FrmImport::finishImport(const ImportReport &report)
@@ -312,6 +323,7 @@ void FrmImport::finishImport(const ImportReport &report)
         if (file.outcome == FileOutcome::Skipped)
             lines << tr("Skipped %1: %2").arg(QDir::toNativeSeparators(file.path), file.reason);
     m_status->setText(lines.join(QLatin1Char('\n')));
+    m_cancel->setText(tr("Close"));
     Q_EMIT importFinished(report);
     if (m_closeWhenStopped)
         QDialog::reject();

@@ -110,6 +110,7 @@ int importCommand(const QStringList &args, const QString &defaultFolder)
     request.collection = into;
     request.split = *rule;
     request.splitText = split;
+    request.helpPage = QCoreApplication::applicationDirPath() + QStringLiteral("/Help.htm");
     QList<FileReport> missing;
     request.sources = BookImport::collectSources(sources, into, missing);
     for (ImportSource &source : request.sources)
