@@ -14,6 +14,7 @@
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSet>
 
 namespace {
@@ -306,7 +307,8 @@ QList<ImportSource> collectSources(const QStringList &arguments, const QString &
     const auto outsideCollection = [&](const QString &path) {
         return !(QFileInfo(path).absoluteFilePath() + QLatin1Char('/')).startsWith(inside);
     };
-    QCollator natural;
+    // The same order whatever the reader's locale: "2" before "10".
+    QCollator natural{QLocale(QLocale::English)};
     natural.setNumericMode(true);
     QList<ImportSource> sources;
     for (const QString &argument : arguments) {

@@ -1,5 +1,6 @@
 #include "bookpage.h"
 
+#include <QHash>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -23,7 +24,7 @@ QByteArray reference(char32_t code)
 
 // One character in code page 950, or nothing when the code page lacks it
 // (or would only stand in a look-alike for it).
-std::optional<QByteArray> inCodePage(const QString &character)
+std::optional<QByteArray> lookUp(const QString &character)
 {
     QStringEncoder encoder("windows-950", QStringEncoder::Flag::Stateless);
     const QByteArray bytes = encoder.encode(character);
@@ -33,6 +34,20 @@ std::optional<QByteArray> inCodePage(const QString &character)
     if (QString(decoder.decode(bytes)) != character)
         return std::nullopt;
     return bytes;
+}
+
+// The same characters come again and again in a book: each is looked up once
+// per thread.
+std::optional<QByteArray> inCodePage(const QString &character)
+{
+    thread_local QHash<QString, std::optional<QByteArray>> known;
+    const auto found = known.constFind(character);
+    if (found != known.cend())
+        return *found;
+    const std::optional<QByteArray> coded = lookUp(character);
+    if (known.size() < 100000)
+        known.insert(character, coded);
+    return coded;
 }
 
 const char Style[] = "body{font-family:\"PMingLiU\",\"Noto Serif CJK TC\",serif;background:#fffaf0;color:#2b2118;"
