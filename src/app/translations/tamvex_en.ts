@@ -1,6 +1,110 @@
 <?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="en">
 <context>
+    <name>BookFolder</name>
+    <message>
+        <source>Cannot write into the folder '%1': %2</source>
+        <translation>Cannot write into the folder '%1': %2</translation>
+    </message>
+    <message>
+        <source>it is a link or not a folder</source>
+        <translation>it is a link or not a folder</translation>
+    </message>
+</context>
+<context>
+    <name>BookImport</name>
+    <message>
+        <source>the same content is imported from another file in this import</source>
+        <translation>the same content is imported from another file in this import</translation>
+    </message>
+    <message>
+        <source>already in the collection as %1</source>
+        <translation>already in the collection as %1</translation>
+    </message>
+    <message>
+        <source>there is no such file or folder</source>
+        <translation>there is no such file or folder</translation>
+    </message>
+</context>
+<context>
+    <name>CollectionSwitch</name>
+    <message>
+        <source>Open a collection (its folder or its jst.mdb)</source>
+        <translation>Open a collection (its folder or its jst.mdb)</translation>
+    </message>
+    <message>
+        <source>Collection database (jst.mdb *.mdb)</source>
+        <translation>Collection database (jst.mdb *.mdb)</translation>
+    </message>
+    <message>
+        <source>There is no collection at '%1': the folder holds no jst.mdb.</source>
+        <translation>There is no collection at '%1': the folder holds no jst.mdb.</translation>
+    </message>
+</context>
+<context>
+    <name>CollectionWriter</name>
+    <message>
+        <source>Could not write the database '%1': %2 (%3)</source>
+        <translation>Could not write the database '%1': %2 (%3)</translation>
+    </message>
+    <message>
+        <source>Cannot import into '%1': %2</source>
+        <translation>Cannot import into '%1': %2</translation>
+    </message>
+    <message>
+        <source>Cannot make the folder '%1'.</source>
+        <translation>Cannot make the folder '%1'.</translation>
+    </message>
+    <message>
+        <source>'%1' is a link; the import writes no file through a link</source>
+        <translation>'%1' is a link; the import writes no file through a link</translation>
+    </message>
+    <message>
+        <source>it is a Jet database, which the import cannot add to; import into a new folder</source>
+        <translation>it is a Jet database, which the import cannot add to; import into a new folder</translation>
+    </message>
+    <message>
+        <source>it is not a database of the program's own format</source>
+        <translation>it is not a database of the program's own format</translation>
+    </message>
+    <message>
+        <source>it is not a file</source>
+        <translation>it is not a file</translation>
+    </message>
+    <message>
+        <source>it cannot be opened</source>
+        <translation>it cannot be opened</translation>
+    </message>
+    <message>
+        <source>its tables cannot be made</source>
+        <translation>its tables cannot be made</translation>
+    </message>
+    <message>
+        <source>its table maindata lacks one of the columns subject, htm, content, date</source>
+        <translation>its table maindata lacks one of the columns subject, htm, content, date</translation>
+    </message>
+    <message>
+        <source>it is in use by another program</source>
+        <translation>it is in use by another program</translation>
+    </message>
+    <message>
+        <source>the old records cannot be removed</source>
+        <translation>the old records cannot be removed</translation>
+    </message>
+    <message>
+        <source>a record cannot be added</source>
+        <translation>a record cannot be added</translation>
+    </message>
+    <message>
+        <source>the book's hash cannot be kept</source>
+        <translation>the book's hash cannot be kept</translation>
+    </message>
+    <message>
+        <source>the change cannot be committed</source>
+        <translation>the change cannot be committed</translation>
+    </message>
+</context>
+<context>
     <name>ConcordanceExport</name>
     <message>
         <source>Could not write the file '%1': %2</source>
@@ -169,6 +273,41 @@
     </message>
 </context>
 <context>
+    <name>EpubReader</name>
+    <message>
+        <source>the book has no member '%1'</source>
+        <translation>the book has no member '%1'</translation>
+    </message>
+    <message>
+        <source>the member '%1' unpacks to more than the import reads</source>
+        <translation>the member '%1' unpacks to more than the import reads</translation>
+    </message>
+    <message>
+        <source>the member '%1' cannot be read: %2</source>
+        <translation>the member '%1' cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>the member '%1' is damaged: %2</source>
+        <translation>the member '%1' is damaged: %2</translation>
+    </message>
+    <message>
+        <source>the member '%1' is damaged: its size is not the one recorded</source>
+        <translation>the member '%1' is damaged: its size is not the one recorded</translation>
+    </message>
+    <message>
+        <source>it is not a readable zip archive (a damaged EPUB)</source>
+        <translation>it is not a readable zip archive (a damaged EPUB)</translation>
+    </message>
+    <message>
+        <source>its container names no package document</source>
+        <translation>its container names no package document</translation>
+    </message>
+    <message>
+        <source>its package lists no documents to read</source>
+        <translation>its package lists no documents to read</translation>
+    </message>
+</context>
+<context>
     <name>Failure</name>
     <message>
         <source>錯誤 %1：%2</source>
@@ -247,6 +386,160 @@
     </message>
 </context>
 <context>
+    <name>FrmImport</name>
+    <message>
+        <source>Import books</source>
+        <translation>Import books</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Encoding</source>
+        <translation>Encoding</translation>
+    </message>
+    <message>
+        <source>Sections</source>
+        <translation>Sections</translation>
+    </message>
+    <message>
+        <source>Add files…</source>
+        <translation>Add files…</translation>
+    </message>
+    <message>
+        <source>Add a folder…</source>
+        <translation>Add a folder…</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>auto: heading lines such as 卷一, 第一章, 序; none: one record per file; or a regular expression that heading lines match</source>
+        <translation>auto: heading lines such as 卷一, 第一章, 序; none: one record per file; or a regular expression that heading lines match</translation>
+    </message>
+    <message>
+        <source>Browse…</source>
+        <translation>Browse…</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Heading rule:</source>
+        <translation>Heading rule:</translation>
+    </message>
+    <message>
+        <source>Collection folder:</source>
+        <translation>Collection folder:</translation>
+    </message>
+    <message>
+        <source>Plain-text, HTML and EPUB files to import:</source>
+        <translation>Plain-text, HTML and EPUB files to import:</translation>
+    </message>
+    <message>
+        <source>Sections of the selected file (each becomes a record):</source>
+        <translation>Sections of the selected file (each becomes a record):</translation>
+    </message>
+    <message>
+        <source>detect</source>
+        <translation>detect</translation>
+    </message>
+    <message>
+        <source>detected: %1</source>
+        <translation>detected: %1</translation>
+    </message>
+    <message>
+        <source>will be skipped: %1</source>
+        <translation>will be skipped: %1</translation>
+    </message>
+    <message>
+        <source>The heading rule is not a valid regular expression.</source>
+        <translation>The heading rule is not a valid regular expression.</translation>
+    </message>
+    <message>
+        <source>This file will be skipped: %1</source>
+        <translation>This file will be skipped: %1</translation>
+    </message>
+    <message>
+        <source>%1  (%2 characters)</source>
+        <translation>%1  (%2 characters)</translation>
+    </message>
+    <message>
+        <source>Read as %1.</source>
+        <translation>Read as %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n byte(s) could not be decoded.</source>
+        <translation>
+            <numerusform>%n byte could not be decoded.</numerusform>
+            <numerusform>%n bytes could not be decoded.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Books to import</source>
+        <translation>Books to import</translation>
+    </message>
+    <message>
+        <source>Books (*.txt *.text *.htm *.html *.xhtml *.epub);;All files (*)</source>
+        <translation>Books (*.txt *.text *.htm *.html *.xhtml *.epub);;All files (*)</translation>
+    </message>
+    <message>
+        <source>A folder of books to import</source>
+        <translation>A folder of books to import</translation>
+    </message>
+    <message>
+        <source>The collection folder</source>
+        <translation>The collection folder</translation>
+    </message>
+    <message>
+        <source>Reading the files…</source>
+        <translation>Reading the files…</translation>
+    </message>
+    <message>
+        <source>Stopping after the book being written…</source>
+        <translation>Stopping after the book being written…</translation>
+    </message>
+    <message>
+        <source>Reading the files: %1 of %2</source>
+        <translation>Reading the files: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Writing the records: %1 of %2</source>
+        <translation>Writing the records: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Making the term index…</source>
+        <translation>Making the term index…</translation>
+    </message>
+    <message>
+        <source>%1 imported, %2 replaced, %3 unchanged, %4 skipped; %5 records written.</source>
+        <translation>%1 imported, %2 replaced, %3 unchanged, %4 skipped; %5 records written.</translation>
+    </message>
+    <message>
+        <source>The import was cancelled; the books written so far are whole.</source>
+        <translation>The import was cancelled; the books written so far are whole.</translation>
+    </message>
+    <message>
+        <source>Skipped %1: %2</source>
+        <translation>Skipped %1: %2</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Big5 (code page 950)</source>
+        <translation>Big5 (code page 950)</translation>
+    </message>
+</context>
+<context>
     <name>FrmIni</name>
     <message>
         <source>無法開啟示範頁 %1：找不到可用的瀏覽器。請安裝網頁瀏覽器（xdg-open）後再試。</source>
@@ -297,6 +590,25 @@
     <message>
         <source>The page is larger than %1 MB</source>
         <translation>The page is larger than %1 MB</translation>
+    </message>
+</context>
+<context>
+    <name>ImportActions</name>
+    <message>
+        <source>Import books…</source>
+        <translation>Import books…</translation>
+    </message>
+    <message>
+        <source>Open collection…</source>
+        <translation>Open collection…</translation>
+    </message>
+    <message>
+        <source>Recent collections</source>
+        <translation>Recent collections</translation>
+    </message>
+    <message>
+        <source>(none yet)</source>
+        <translation>(none yet)</translation>
     </message>
 </context>
 <context>
@@ -598,6 +910,48 @@
     </message>
 </context>
 <context>
+    <name>SourceReader</name>
+    <message>
+        <source>the file is empty</source>
+        <translation>the file is empty</translation>
+    </message>
+    <message>
+        <source>the file is binary, not text</source>
+        <translation>the file is binary, not text</translation>
+    </message>
+    <message>
+        <source>the file holds no text</source>
+        <translation>the file holds no text</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>it is a folder</translation>
+    </message>
+    <message>
+        <source>the file cannot be opened</source>
+        <translation>the file cannot be opened</translation>
+    </message>
+    <message>
+        <source>it is not a regular file (a FIFO, a device or a socket)</source>
+        <translation>it is not a regular file (a FIFO, a device or a socket)</translation>
+    </message>
+    <message>
+        <source>the file is larger than 256 MB</source>
+        <translation>the file is larger than 256 MB</translation>
+    </message>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>the file cannot be read</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n byte(s) cannot be read as %1; name the file's encoding</source>
+        <translation>
+            <numerusform>%n byte cannot be read as %1; name the file's encoding</numerusform>
+            <numerusform>%n bytes cannot be read as %1; name the file's encoding</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>SqliteDialect</name>
     <message>
         <source>pattern group missing</source>
@@ -687,6 +1041,94 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
     <message>
         <source>[%1%2] %3/%4 records  %5 MB/s  %6 s left </source>
         <translation>[%1%2] %3/%4 records  %5 MB/s  %6 s left </translation>
+    </message>
+    <message>
+        <source>usage: tamvex-cli import [--into DIR] [--encoding NAME] [--split auto|none|REGEX] SOURCE...
+each SOURCE a plain-text, HTML or EPUB file, or a folder of them
+</source>
+        <translation>usage: tamvex-cli import [--into DIR] [--encoding NAME] [--split auto|none|REGEX] SOURCE...
+each SOURCE a plain-text, HTML or EPUB file, or a folder of them
+</translation>
+    </message>
+    <message numerus="yes">
+        <source>imported  %1 -&gt; %2 (%n record(s), %3)</source>
+        <translation>
+            <numerusform>imported  %1 -&gt; %2 (%n record, %3)</numerusform>
+            <numerusform>imported  %1 -&gt; %2 (%n records, %3)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>replaced  %1 -&gt; %2 (%n record(s), %3)</source>
+        <translation>
+            <numerusform>replaced  %1 -&gt; %2 (%n record, %3)</numerusform>
+            <numerusform>replaced  %1 -&gt; %2 (%n records, %3)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>unchanged %1: %2</source>
+        <translation>unchanged %1: %2</translation>
+    </message>
+    <message>
+        <source>skipped   %1: %2</source>
+        <translation>skipped   %1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>; %n byte(s) could not be decoded</source>
+        <translation>
+            <numerusform>; %n byte could not be decoded</numerusform>
+            <numerusform>; %n bytes could not be decoded</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>; %n character(s) outside code page 950 written as references</source>
+        <translation>
+            <numerusform>; %n character outside code page 950 written as references</numerusform>
+            <numerusform>; %n characters outside code page 950 written as references</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The term index could not be made (searches read the whole collection): %1
+</source>
+        <translation>The term index could not be made (searches read the whole collection): %1
+</translation>
+    </message>
+    <message>
+        <source>%1: %2 imported, %3 replaced, %4 unchanged, %5 skipped; %6 records written
+</source>
+        <translation>%1: %2 imported, %3 replaced, %4 unchanged, %5 skipped; %6 records written
+</translation>
+    </message>
+    <message>
+        <source>%1 needs a value</source>
+        <translation>%1 needs a value</translation>
+    </message>
+    <message>
+        <source>unknown option %1</source>
+        <translation>unknown option %1</translation>
+    </message>
+    <message>
+        <source>--into needs a folder</source>
+        <translation>--into needs a folder</translation>
+    </message>
+    <message>
+        <source>unknown encoding %1 (for example UTF-8, GB18030, Big5, Big5-HKSCS, UTF-16LE)</source>
+        <translation>unknown encoding %1 (for example UTF-8, GB18030, Big5, Big5-HKSCS, UTF-16LE)</translation>
+    </message>
+    <message>
+        <source>--split takes auto, none or a regular expression; %1 is none</source>
+        <translation>--split takes auto, none or a regular expression; %1 is none</translation>
+    </message>
+    <message>
+        <source>%1 %2/%3 files  %4 MB/s  %5 s left </source>
+        <translation>%1 %2/%3 files  %4 MB/s  %5 s left </translation>
+    </message>
+    <message>
+        <source>%1 %2/%3 records written </source>
+        <translation>%1 %2/%3 records written </translation>
+    </message>
+    <message>
+        <source>%1 making the term index </source>
+        <translation>%1 making the term index </translation>
     </message>
 </context>
 <context>

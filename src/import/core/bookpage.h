@@ -21,6 +21,7 @@ struct Rendered {
 Rendered render(const QString &subject, const QString &text, bool headingFirst);
 
 // The text in code page 950 with references for what it lacks; HTML
-// special characters escaped. Counts the references made into references.
+// special characters escaped. references (may be null) gets how many
+// characters became references.
 QByteArray encodeText(const QString &text, qsizetype *references = nullptr);
 }

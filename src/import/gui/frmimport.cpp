@@ -29,7 +29,7 @@ const QList<std::pair<const char *, QString>> &encodingChoices()
 {
     static const QList<std::pair<const char *, QString>> choices{
         {"UTF-8", QStringLiteral("UTF-8")},           {"GB18030", QStringLiteral("GB18030")},
-        {"Big5 (code page 950)", QStringLiteral("windows-950")}, {"Big5-HKSCS", QStringLiteral("Big5-HKSCS")},
+        {QT_TRANSLATE_NOOP("FrmImport", "Big5 (code page 950)"), QStringLiteral("windows-950")}, {"Big5-HKSCS", QStringLiteral("Big5-HKSCS")},
         {"UTF-16LE", QStringLiteral("UTF-16LE")},     {"UTF-16BE", QStringLiteral("UTF-16BE")}};
     return choices;
 }
@@ -159,7 +159,7 @@ void FrmImport::addFile(const QString &path)
     const ImportPreview detected = ImportPreviewing::preview(path, {}, *SplitRule::fromText(QStringLiteral("auto")));
     encoding->addItem(detected.encoding.isEmpty() ? tr("detect") : tr("detected: %1").arg(detected.encoding), QString());
     for (const auto &[label, name] : encodingChoices())
-        encoding->addItem(QString::fromLatin1(label), name);
+        encoding->addItem(tr(label), name);
     if (SourceReader::formatOf(path) == SourceFormat::Epub)
         encoding->setEnabled(false); // an EPUB's documents declare their own
     connect(encoding, &QComboBox::currentIndexChanged, this, [this, item] {
