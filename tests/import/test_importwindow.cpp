@@ -8,6 +8,7 @@
 #include "recentcollections.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QTableWidget>
@@ -108,10 +109,13 @@ void TestImportWindow::openedCollectionReplacesTheMainWindow()
     MainWindowFixture fixture;
     FrmTamvexMain *main = fixture.openMainWindow();
     QVERIFY(main);
-    const QList<QAction *> actions = ImportActions::install(main);
-    QCOMPARE(actions.size(), 3);
-    QCOMPARE(actions[1]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
-    QVERIFY(main->actions().contains(actions[1]));
+    const QList<QAction *> entries = ImportActions::install(main);
+    QCOMPARE(entries.size(), 2);
+    QVERIFY(entries[1]->menu()); // the recent collections and the choice of another
+    QStringList keys;
+    for (const QAction *action : main->actions())
+        keys << action->shortcut().toString();
+    QVERIFY(keys.contains(u"Ctrl+I"_qs) && keys.contains(u"Ctrl+O"_qs));
 
     QTemporaryDir dir;
     QVERIFY(writeFile(dir.filePath(u"傷寒論.txt"_qs), Book.toUtf8()));

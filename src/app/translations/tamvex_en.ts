@@ -595,20 +595,16 @@
 <context>
     <name>ImportActions</name>
     <message>
+        <source>Another collection (its folder or jst.mdb)…</source>
+        <translation>Another collection (its folder or jst.mdb)…</translation>
+    </message>
+    <message>
         <source>Import books…</source>
         <translation>Import books…</translation>
     </message>
     <message>
         <source>Open collection…</source>
         <translation>Open collection…</translation>
-    </message>
-    <message>
-        <source>Recent collections</source>
-        <translation>Recent collections</translation>
-    </message>
-    <message>
-        <source>(none yet)</source>
-        <translation>(none yet)</translation>
     </message>
 </context>
 <context>
@@ -994,6 +990,7 @@
        tamvex-cli index [--program-folder DIR]
        tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
        tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
+       tamvex-cli import [--into DIR] [--encoding NAME] [--split auto|none|REGEX] SOURCE...
 --variants: each character also finds its variant and traditional forms
 (the table variant-classes.txt and variant-edits.txt of the folder)
 </source>
@@ -1002,6 +999,7 @@
        tamvex-cli index [--program-folder DIR]
        tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
        tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
+       tamvex-cli import [--into DIR] [--encoding NAME] [--split auto|none|REGEX] SOURCE...
 --variants: each character also finds its variant and traditional forms
 (the table variant-classes.txt and variant-edits.txt of the folder)
 </translation>
@@ -1042,14 +1040,6 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
         <source>[%1%2] %3/%4 records  %5 MB/s  %6 s left </source>
         <translation>[%1%2] %3/%4 records  %5 MB/s  %6 s left </translation>
     </message>
-    <message>
-        <source>usage: tamvex-cli import [--into DIR] [--encoding NAME] [--split auto|none|REGEX] SOURCE...
-each SOURCE a plain-text, HTML or EPUB file, or a folder of them
-</source>
-        <translation>usage: tamvex-cli import [--into DIR] [--encoding NAME] [--split auto|none|REGEX] SOURCE...
-each SOURCE a plain-text, HTML or EPUB file, or a folder of them
-</translation>
-    </message>
     <message numerus="yes">
         <source>imported  %1 -&gt; %2 (%n record(s), %3)</source>
         <translation>
@@ -1087,24 +1077,14 @@ each SOURCE a plain-text, HTML or EPUB file, or a folder of them
         </translation>
     </message>
     <message>
-        <source>The term index could not be made (searches read the whole collection): %1
-</source>
-        <translation>The term index could not be made (searches read the whole collection): %1
-</translation>
+        <source>The term index could not be made (searches read the whole collection): %1</source>
+        <translation>The term index could not be made (searches read the whole collection): %1</translation>
     </message>
     <message>
         <source>%1: %2 imported, %3 replaced, %4 unchanged, %5 skipped; %6 records written
 </source>
         <translation>%1: %2 imported, %3 replaced, %4 unchanged, %5 skipped; %6 records written
 </translation>
-    </message>
-    <message>
-        <source>%1 needs a value</source>
-        <translation>%1 needs a value</translation>
-    </message>
-    <message>
-        <source>unknown option %1</source>
-        <translation>unknown option %1</translation>
     </message>
     <message>
         <source>--into needs a folder</source>

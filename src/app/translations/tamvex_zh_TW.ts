@@ -594,20 +594,16 @@
 <context>
     <name>ImportActions</name>
     <message>
+        <source>Another collection (its folder or jst.mdb)…</source>
+        <translation>其他文庫（其資料夾或 jst.mdb）…</translation>
+    </message>
+    <message>
         <source>Import books…</source>
         <translation>匯入書籍…</translation>
     </message>
     <message>
         <source>Open collection…</source>
         <translation>開啟資料庫…</translation>
-    </message>
-    <message>
-        <source>Recent collections</source>
-        <translation>最近的資料庫</translation>
-    </message>
-    <message>
-        <source>(none yet)</source>
-        <translation>（尚無）</translation>
     </message>
 </context>
 <context>
@@ -992,6 +988,7 @@
        tamvex-cli index [--program-folder DIR]
        tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
        tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
+       tamvex-cli import [--into DIR] [--encoding NAME] [--split auto|none|REGEX] SOURCE...
 --variants: each character also finds its variant and traditional forms
 (the table variant-classes.txt and variant-edits.txt of the folder)
 </source>
@@ -1000,6 +997,7 @@
       tamvex-cli index [--program-folder 資料夾]
       tamvex-cli mark [--variants] [--program-folder 資料夾] 頁面路徑 關鍵字
       tamvex-cli kwic [--variants] [--program-folder 資料夾] [--width 字數] 查詢
+      tamvex-cli import [--into 資料夾] [--encoding 編碼] [--split auto|none|正規表示式] 來源…
 --variants：每個字也找它的異體字與繁體字
 （依資料夾中的異體字表 variant-classes.txt 與 variant-edits.txt）
 </translation>
@@ -1040,14 +1038,6 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
         <source>[%1%2] %3/%4 records  %5 MB/s  %6 s left </source>
         <translation>[%1%2] %3/%4 筆  %5 MB/秒  尚餘 %6 秒 </translation>
     </message>
-    <message>
-        <source>usage: tamvex-cli import [--into DIR] [--encoding NAME] [--split auto|none|REGEX] SOURCE...
-each SOURCE a plain-text, HTML or EPUB file, or a folder of them
-</source>
-        <translation>用法：tamvex-cli import [--into 資料夾] [--encoding 編碼] [--split auto|none|正規表示式] 來源…
-來源為純文字、HTML 或 EPUB 檔，或存放這些檔案的資料夾
-</translation>
-    </message>
     <message numerus="yes">
         <source>imported  %1 -&gt; %2 (%n record(s), %3)</source>
         <translation>
@@ -1081,24 +1071,14 @@ each SOURCE a plain-text, HTML or EPUB file, or a folder of them
         </translation>
     </message>
     <message>
-        <source>The term index could not be made (searches read the whole collection): %1
-</source>
-        <translation>無法建立索引（搜尋將逐篇讀取整個文庫）：%1
-</translation>
+        <source>The term index could not be made (searches read the whole collection): %1</source>
+        <translation>無法建立索引（搜尋將逐篇讀取整個文庫）：%1</translation>
     </message>
     <message>
         <source>%1: %2 imported, %3 replaced, %4 unchanged, %5 skipped; %6 records written
 </source>
         <translation>%1：匯入 %2 個，更新 %3 個，未變 %4 個，略過 %5 個；寫入 %6 篇
 </translation>
-    </message>
-    <message>
-        <source>%1 needs a value</source>
-        <translation>%1 需要一個值</translation>
-    </message>
-    <message>
-        <source>unknown option %1</source>
-        <translation>不明的選項 %1</translation>
     </message>
     <message>
         <source>--into needs a folder</source>

@@ -3,6 +3,7 @@
 #include "bookimport.h"
 #include "importpreview.h"
 #include "importworker.h"
+#include "programfolder.h"
 #include "sourcereader.h"
 
 #include <QComboBox>
@@ -247,7 +248,7 @@ void FrmImport::startImport()
     request.collection = QDir::fromNativeSeparators(m_collection->text().trimmed());
     request.split = *rule;
     request.splitText = m_rule->currentText();
-    request.helpPage = QCoreApplication::applicationDirPath() + QStringLiteral("/Help.htm");
+    request.helpPage = installationFolder() + QStringLiteral("/Help.htm");
     for (int row = 0; row < m_files->rowCount(); ++row)
         request.sources.append(
             ImportSource{m_files->item(row, FileColumn)->data(Qt::UserRole).toString(), encodingOf(m_files, row)});

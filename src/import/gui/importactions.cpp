@@ -45,28 +45,40 @@ void showImportWindow()
     importWindow()->activateWindow();
 }
 
+// The collections opened last, then the choice of another one.
+void fillOpenMenu(QMenu *menu, QWidget *window)
+{
+    menu->clear();
+    for (const QString &folder : RecentCollections::load())
+        menu->addAction(QDir::toNativeSeparators(folder), menu, [folder] { CollectionSwitch::open(folder); });
+    if (!menu->isEmpty())
+        menu->addSeparator();
+    menu->addAction(QCoreApplication::translate("ImportActions", "Another collection (its folder or jst.mdb)…"), window,
+                    [window] { CollectionSwitch::chooseAndOpen(window); });
+}
+
 QList<QAction *> install(QWidget *window)
 {
     auto *import = new QAction(QCoreApplication::translate("ImportActions", "Import books…"), window);
     import->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     QObject::connect(import, &QAction::triggered, window, [] { showImportWindow(); });
+    // «開啟資料庫…» lists the collections opened last and lets the reader
+    // choose another; as a menu entry it opens that list as its submenu.
     auto *open = new QAction(QCoreApplication::translate("ImportActions", "Open collection…"), window);
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    QObject::connect(open, &QAction::triggered, window, [window] { CollectionSwitch::chooseAndOpen(window); });
-    auto *recent = new QAction(QCoreApplication::translate("ImportActions", "Recent collections"), window);
     auto *menu = new QMenu(window);
-    recent->setMenu(menu);
-    // Filled when shown, so that it lists what is remembered now.
-    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] {
-        menu->clear();
-        for (const QString &folder : RecentCollections::load())
-            menu->addAction(QDir::toNativeSeparators(folder), menu, [folder] { CollectionSwitch::open(folder); });
-        if (menu->isEmpty())
-            menu->addAction(QCoreApplication::translate("ImportActions", "(none yet)"))->setEnabled(false);
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, window] { fillOpenMenu(menu, window); });
+    QObject::connect(open, &QAction::triggered, window, [window, menu] {
+        if (RecentCollections::load().isEmpty())
+            CollectionSwitch::chooseAndOpen(window);
+        else
+            menu->popup(window->mapToGlobal(window->rect().center()));
     });
     for (QAction *action : {import, open})
         action->setShortcutContext(Qt::WindowShortcut);
     window->addActions({import, open});
-    return {import, open, recent};
+    auto *recent = new QAction(QCoreApplication::translate("ImportActions", "Open collection…"), window);
+    recent->setMenu(menu);
+    return {import, recent};
 }
 }

@@ -1,5 +1,8 @@
 #include "clicommands.h"
 
+#include "clioptions.h"
+#include "clioutput.h"
+#include "collectionpaths.h"
 #include "contentdatabase.h"
 #include "databaselocation.h"
 #include "highlightedpagewriter.h"
@@ -9,27 +12,27 @@
 #include "programfolder.h"
 #include "queryplan.h"
 #include "searchrun.h"
+#include "sectionsplitter.h"
 #include "termindexregistry.h"
+#include "textdecoding.h"
 #include "variantplan.h"
 #include "varianttable.h"
 
 #include <QCoreApplication>
 #include <QStringEncoder>
 
-#include <cstdio>
 #include <optional>
 
 namespace {
 
-void writeUtf8(std::FILE *out, const QString &text)
+QString tr(const char *text)
 {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out);
+    return QCoreApplication::translate("TamvexCli", text);
 }
 
 // One line a row, title TAB page path, encoded a block at a time so that a
 // list of every record is not held twice more in memory.
-void writeRows(std::FILE *out, const ResultRows &rows)
+void writeRows(const ResultRows &rows)
 {
     QStringEncoder toUtf8(QStringEncoder::Utf8);
     QByteArray block;
@@ -39,62 +42,62 @@ void writeRows(std::FILE *out, const ResultRows &rows)
         block += toUtf8(row.htm);
         block += '\n';
         if (block.size() >= (1 << 16)) {
-            std::fwrite(block.constData(), 1, std::size_t(block.size()), out);
+            CliOutput::out(block);
             block.clear();
         }
     }
-    std::fwrite(block.constData(), 1, std::size_t(block.size()), out);
+    CliOutput::out(block);
+}
+
+QString usageText()
+{
+    return tr("usage: tamvex-cli statement [--variants] [--program-folder DIR] QUERY\n"
+              "       tamvex-cli search [--variants] [--program-folder DIR] QUERY\n"
+              "       tamvex-cli index [--program-folder DIR]\n"
+              "       tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS\n"
+              "       tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY\n"
+              "       tamvex-cli import [--into DIR] [--encoding NAME] [--split auto|none|REGEX] SOURCE...\n"
+              "--variants: each character also finds its variant and traditional forms\n"
+              "(the table variant-classes.txt and variant-edits.txt of the folder)\n");
 }
 
 int usage()
 {
-    writeUtf8(stderr, QCoreApplication::translate("TamvexCli", "usage: tamvex-cli statement [--variants] [--program-folder DIR] QUERY\n"
-                                     "       tamvex-cli search [--variants] [--program-folder DIR] QUERY\n"
-                                     "       tamvex-cli index [--program-folder DIR]\n"
-                                     "       tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS\n"
-                                     "       tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY\n"
-                                     "       tamvex-cli import [--into DIR] [--encoding NAME] [--split auto|none|REGEX] SOURCE...\n"
-                                     "--variants: each character also finds its variant and traditional forms\n"
-                                     "(the table variant-classes.txt and variant-edits.txt of the folder)\n"));
+    CliOutput::errLine(usageText().chopped(1));
     return 64;
 }
 
-// Takes "--variants" off the front of args; true when it was there.
-bool takeVariants(QStringList &args)
+// A command line the command cannot take: what is wrong, then the usage.
+int wrongUse(const QString &command, const QString &why)
 {
-    if (args.isEmpty() || args.first() != QLatin1String("--variants"))
-        return false;
-    args.removeFirst();
-    return true;
+    CliOutput::errLine(QStringLiteral("tamvex-cli %1: %2").arg(command, why));
+    return usage();
 }
 
-// Takes "--program-folder DIR" (and "--variants", before or after it) off
-// the front of args and returns DIR; the executable's folder when the
-// option is not there or DIR is empty.
-QString takeProgramFolder(QStringList &args, bool *variants = nullptr)
+int failed(const Failure &failure)
 {
-    bool wanted = takeVariants(args);
-    QString folder;
-    if (args.size() >= 2 && args.first() == QLatin1String("--program-folder")) {
-        folder = args.at(1);
-        args.remove(0, 2);
-    }
-    wanted = takeVariants(args) || wanted;
-    if (variants)
-        *variants = wanted;
-    return folder.isEmpty() ? ProgramFolder() : folder;
+    CliOutput::errLine(failureReport(failure));
+    return 2;
 }
 
-// The folder's variant table when wanted; a failure is reported on
-// standard error and gives nothing.
-std::optional<VariantTable> variantTable(const QString &folder, bool wanted, bool &failed)
+// The collection a command works on: --program-folder DIR, else the
+// programs' own folder; the programs' data beside the executable.
+CollectionPaths pathsOf(const CliArguments &arguments)
+{
+    const QString folder = arguments.value(QStringLiteral("--program-folder"));
+    return CollectionPaths::forCollection(folder.isEmpty() ? ProgramFolder() : folder, installationFolder());
+}
+
+// The variant table when --variants was given. A failure is told on
+// standard error and sets failed.
+std::optional<VariantTable> variantTable(const CliArguments &arguments, const CollectionPaths &paths, bool &failed)
 {
     failed = false;
-    if (!wanted)
+    if (!arguments.has(QStringLiteral("--variants")))
         return std::nullopt;
-    Result<VariantTable> table = VariantTable::load(folder);
+    Result<VariantTable> table = VariantTable::load(paths.folder);
     if (!table) {
-        writeUtf8(stderr, failureReport(table.failure()) + QLatin1Char('\n'));
+        CliOutput::errLine(failureReport(table.failure()));
         failed = true;
         return std::nullopt;
     }
@@ -106,109 +109,148 @@ QueryPlan planOf(const QString &query, const std::optional<VariantTable> &varian
     return variants ? buildVariantQuery(trimBlanks(query), *variants) : buildQuery(trimBlanks(query));
 }
 
-int statement(QStringList args)
+int statement(const CliArguments &arguments)
 {
-    bool wanted = false;
-    const QString folder = takeProgramFolder(args, &wanted);
-    if (args.size() != 1)
-        return usage();
-    bool failed = false;
-    const std::optional<VariantTable> variants = variantTable(folder, wanted, failed);
-    if (failed)
+    const CollectionPaths paths = pathsOf(arguments);
+    bool tableFailed = false;
+    const std::optional<VariantTable> variants = variantTable(arguments, paths, tableFailed);
+    if (tableFailed)
         return 2;
-    const QueryPlan plan = planOf(args.first(), variants);
-    writeUtf8(stdout, searchModeText(plan.mode) + QLatin1Char('\n') + plan.TermsText + QLatin1Char('\n') + plan.SqlText
-                          + QLatin1Char('\n'));
+    const QueryPlan plan = planOf(arguments.operands.first(), variants);
+    CliOutput::outText(searchModeText(plan.mode) + QLatin1Char('\n') + plan.TermsText + QLatin1Char('\n')
+                       + plan.SqlText + QLatin1Char('\n'));
     return 0;
 }
 
-int search(QStringList args)
+int search(const CliArguments &arguments)
 {
-    bool wanted = false;
-    const QString folder = takeProgramFolder(args, &wanted);
-    const DatabaseLocation location = DatabaseLocation::inFolder(folder);
-    if (args.size() != 1)
-        return usage();
-    bool failed = false;
-    const std::optional<VariantTable> variants = variantTable(folder, wanted, failed);
-    if (failed)
+    const CollectionPaths paths = pathsOf(arguments);
+    bool tableFailed = false;
+    const std::optional<VariantTable> variants = variantTable(arguments, paths, tableFailed);
+    if (tableFailed)
         return 2;
+    const DatabaseLocation location = DatabaseLocation::of(paths);
     // A script's search lives too short to finish a build: it uses a kept
     // index (made by "index") and otherwise scans.
     TermIndexRegistry index(location.tmpFolder, IndexBuilding::OnRequest);
-    const SearchOutcome outcome = runSearch(planOf(args.first(), variants), location, &index);
+    const SearchOutcome outcome = runSearch(planOf(arguments.operands.first(), variants), location, &index);
     switch (outcome.end) {
     case SearchEnd::Failed:
-        writeUtf8(stderr, failureReport(outcome.failure) + QLatin1Char('\n'));
-        return 2;
+        return failed(outcome.failure);
     case SearchEnd::NoRows:
-        writeUtf8(stderr, outcome.message + QLatin1Char('\n'));
+        CliOutput::errLine(outcome.message);
         return 1;
     case SearchEnd::Cancelled: // no cancel token is passed: an interrupt ends the process
         return 130;
     case SearchEnd::Rows:
         break;
     }
-    writeRows(stdout, outcome.rows);
+    writeRows(outcome.rows);
     return 0;
 }
 
 // Builds or refreshes the kept index in the foreground, with a progress
 // bar on standard error when it is a terminal.
-int index(QStringList args)
+int index(const CliArguments &arguments)
 {
-    const DatabaseLocation location = DatabaseLocation::inFolder(takeProgramFolder(args));
-    if (!args.isEmpty())
-        return usage();
+    const DatabaseLocation location = DatabaseLocation::of(pathsOf(arguments));
     TermIndexRegistry registry(location.tmpFolder, IndexBuilding::OnRequest);
     IndexProgress progress(stderr);
     const auto built = ContentDatabase::buildIndex(location, registry, [&](const BuildProgress &p) { progress.show(p); });
     progress.finish();
-    if (!built.ok()) {
-        writeUtf8(stderr, failureReport(built.failure()) + QLatin1Char('\n'));
+    return built.ok() ? 0 : failed(built.failure());
+}
+
+// Writes the highlighted page to the collection's tmp folder; where that
+// cannot be written (a read-only collection), to the work folder the window
+// uses, and then says on standard output where.
+int mark(const CliArguments &arguments)
+{
+    const CollectionPaths paths = pathsOf(arguments);
+    bool tableFailed = false;
+    const std::optional<VariantTable> variants = variantTable(arguments, paths, tableFailed);
+    if (tableFailed)
         return 2;
-    }
+    // Each failed step is told; the temporary page may still have been
+    // written (an empty one for a missing page), but the command failed.
+    const HighlightReport report = writeHighlightedPageReport(paths.folder, paths.tempPage, arguments.operands.at(0),
+                                                              arguments.operands.at(1), variants ? &*variants : nullptr);
+    for (const Failure &failure : report.failures)
+        CliOutput::errLine(failureReport(failure));
+    if (!report.failures.isEmpty())
+        return 2;
+    if (!paths.workFolderIsOwn())
+        CliOutput::outText(paths.tempPage + QLatin1Char('\n'));
     return 0;
 }
 
-int mark(QStringList args)
+int kwic(const CliArguments &arguments)
 {
-    bool wanted = false;
-    const QString folder = takeProgramFolder(args, &wanted);
-    if (args.size() != 2)
-        return usage();
-    bool failed = false;
-    const std::optional<VariantTable> variants = variantTable(folder, wanted, failed);
-    if (failed)
+    bool number = true;
+    const int width = arguments.value(QStringLiteral("--width"), QStringLiteral("12")).toInt(&number);
+    if (!number || width < 0 || width > 10000)
+        return wrongUse(QStringLiteral("kwic"),
+                        tr("--width takes a number of characters from 0 to 10000, not '%1'.")
+                            .arg(arguments.value(QStringLiteral("--width"))));
+    const CollectionPaths paths = pathsOf(arguments);
+    bool tableFailed = false;
+    const std::optional<VariantTable> variants = variantTable(arguments, paths, tableFailed);
+    if (tableFailed)
         return 2;
-    const QString tempPage = joinTail(joinTail(folder, QStringLiteral("/tmp/")), QStringLiteral("TmpVORNAX.htm"));
-    // Each failed step is told; the temporary page may still have been
-    // written (an empty one for a missing page), but the command failed.
-    const HighlightReport report = writeHighlightedPageReport(folder, tempPage, args.at(0), args.at(1),
-                                                              variants ? &*variants : nullptr);
-    for (const Failure &failure : report.failures)
-        writeUtf8(stderr, failureReport(failure) + QLatin1Char('\n'));
-    return report.failures.isEmpty() ? 0 : 2;
+    return kwicCommand(DatabaseLocation::of(paths), arguments.operands.first(), width,
+                       variants ? &*variants : nullptr);
 }
+
+// Makes the folder given by --into (else the programs' own) a collection of
+// the sources, or adds them to the one there.
+int import(const CliArguments &arguments)
+{
+    const QString into = arguments.value(QStringLiteral("--into"), ProgramFolder());
+    const QString encoding = arguments.value(QStringLiteral("--encoding"));
+    const QString split = arguments.value(QStringLiteral("--split"), QStringLiteral("auto"));
+    if (into.isEmpty())
+        return wrongUse(QStringLiteral("import"), tr("--into needs a folder"));
+    if (!encoding.isEmpty() && !TextDecoding::isKnownEncoding(encoding))
+        return wrongUse(QStringLiteral("import"),
+                        tr("unknown encoding %1 (for example UTF-8, GB18030, Big5, Big5-HKSCS, UTF-16LE)").arg(encoding));
+    const std::optional<SplitRule> rule = SplitRule::fromText(split);
+    if (!rule)
+        return wrongUse(QStringLiteral("import"),
+                        tr("--split takes auto, none or a regular expression; %1 is none").arg(split));
+    return importCommand(into, encoding, *rule, split, arguments.operands);
+}
+
+struct Command {
+    CliCommandSpec spec;
+    int (*run)(const CliArguments &);
+};
+
+const QString kFolder = QStringLiteral("--program-folder");
+const QString kVariants = QStringLiteral("--variants");
+
+// Every command of tamvex-cli, with what it accepts.
+const Command kCommands[] = {
+    {{QStringLiteral("statement"), {kVariants}, {kFolder}, 1, 1}, statement},
+    {{QStringLiteral("search"), {kVariants}, {kFolder}, 1, 1}, search},
+    {{QStringLiteral("index"), {}, {kFolder}, 0, 0}, index},
+    {{QStringLiteral("mark"), {kVariants}, {kFolder}, 2, 2}, mark},
+    {{QStringLiteral("kwic"), {kVariants}, {kFolder, QStringLiteral("--width")}, 1, 1}, kwic},
+    {{QStringLiteral("import"), {}, {QStringLiteral("--into"), QStringLiteral("--encoding"), QStringLiteral("--split")}, 1, -1},
+     import},
+};
 }
 
 int runCliCommand(const QStringList &args)
 {
     if (args.isEmpty())
         return usage();
-    const QString command = args.first();
-    const QStringList rest = args.mid(1);
-    if (command == QLatin1String("statement"))
-        return statement(rest);
-    if (command == QLatin1String("search"))
-        return search(rest);
-    if (command == QLatin1String("index"))
-        return index(rest);
-    if (command == QLatin1String("mark"))
-        return mark(rest);
-    if (command == QLatin1String("kwic"))
-        return kwicCommand(rest, ProgramFolder());
-    if (command == QLatin1String("import"))
-        return importCommand(rest, ProgramFolder());
+    for (const Command &command : kCommands) {
+        if (command.spec.name != args.first())
+            continue;
+        const CliArguments arguments = parseCliArguments(command.spec, args.mid(1));
+        if (!arguments.error.isEmpty())
+            return wrongUse(command.spec.name, arguments.error);
+        return CliOutput::finishOutput(command.run(arguments));
+    }
     return usage();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "failure.h"
+#include "likesyntax.h"
 #include "substringfinder.h"
 
 #include <QString>
@@ -35,13 +36,7 @@ public:
     std::vector<Span> find(std::string_view utf8) const;
 
 private:
-    struct Element {
-        enum Kind { Literal, AnyOne, Set } kind = Literal;
-        char32_t ch = 0; // folded literal
-        bool negated = false;
-        std::vector<std::pair<char32_t, char32_t>> ranges;
-    };
-    using Segment = std::vector<Element>;
+    using Segment = LikeSyntax::Segment;
 
     std::vector<Span> findPlain(std::string_view utf8) const;
     std::vector<Span> findDecoded(std::string_view utf8) const;
