@@ -132,7 +132,9 @@ void TestImportWindow::openedCollectionReplacesTheMainWindow()
     QTRY_COMPARE_WITH_TIMEOUT(opened->Grd1()->Rows(), 4, 20000);
     QCOMPARE(opened->Grd1()->TextMatrix(1, 0), u"傷寒論．傷寒論序"_qs);
     QCOMPARE(ProgramFolder(), report.collection);
-    QCOMPARE(RecentCollections::load().value(0), QFileInfo(report.collection).absoluteFilePath());
+    // The collection opened first, then the one shown before it.
+    QCOMPARE(RecentCollections::load(),
+             (QStringList{QFileInfo(report.collection).absoluteFilePath(), QFileInfo(fixture.folder()).absoluteFilePath()}));
     QVERIFY(!Forms::isLoaded(u"FrmIni"_qs)); // the first record display unloaded the start screen again
     QCOMPARE(CollectionSwitch::collectionFolder(report.collection + u"/jst.mdb"_qs), report.collection);
     QCOMPARE(CollectionSwitch::collectionFolder(dir.path()), QString());

@@ -2,6 +2,7 @@
 
 #include "collectionswitch.h"
 #include "frmimport.h"
+#include "programfolder.h"
 #include "recentcollections.h"
 
 #include <QAction>
@@ -59,6 +60,9 @@ void fillOpenMenu(QMenu *menu, QWidget *window)
 
 QList<QAction *> install(QWidget *window)
 {
+    // The collection the window shows is one to come back to.
+    if (const QString shown = CollectionSwitch::collectionFolder(ProgramFolder()); !shown.isEmpty())
+        RecentCollections::remember(shown);
     auto *import = new QAction(QCoreApplication::translate("ImportActions", "Import books…"), window);
     import->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     QObject::connect(import, &QAction::triggered, window, [] { showImportWindow(); });
