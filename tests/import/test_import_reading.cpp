@@ -50,6 +50,7 @@ private Q_SLOTS:
     void longSectionIsCutAtLineEnds();
     void htmlReadsItsCharsetHeadingsAndTitle();
     void epubFollowsSpineAndNavigation();
+    void epub2TakesTitlesFromTheNcx();
     void unreadableSourcesAreRefusedWithAReason_data();
     void unreadableSourcesAreRefusedWithAReason();
 };
@@ -249,6 +250,25 @@ void TestImportReading::epubFollowsSpineAndNavigation()
     QVERIFY(sections[2].text.startsWith(u"生氣通天論篇第三\n黃帝曰"_qs));
     // With split none the whole book is one section.
     QCOMPARE(SectionSplitter::split(book.value(), *SplitRule::fromText(u"none"_qs)).size(), 1);
+}
+
+void TestImportReading::epub2TakesTitlesFromTheNcx()
+{
+    const QByteArray container = "<container xmlns=\"urn:oasis:names:tc:opendocument:xmlns:container\"><rootfiles>"
+                                 "<rootfile full-path=\"p.opf\"/></rootfiles></container>";
+    const QByteArray opf = u"<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"2.0\"><metadata "
+                           "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>難經</dc:title></metadata><manifest>"
+                           "<item id=\"a\" href=\"a.html\"/><item id=\"ncx\" href=\"toc.ncx\"/></manifest>"
+                           "<spine toc=\"ncx\"><itemref idref=\"a\"/></spine></package>"_qs.toUtf8();
+    const QByteArray ncx = u"<ncx xmlns=\"http://www.daisy.org/z3986/2005/ncx/\"><navMap><navPoint><navLabel>"
+                           "<text>一難</text></navLabel><content src=\"a.html\"/></navPoint></navMap></ncx>"_qs.toUtf8();
+    const QByteArray epub = zipOf({{u"mimetype"_qs, "application/epub+zip"}, {u"META-INF/container.xml"_qs, container},
+                                   {u"p.opf"_qs, opf}, {u"toc.ncx"_qs, ncx},
+                                   {u"a.html"_qs, xhtml(u"<p>曰：十二經皆有動脈，獨取寸口，以決五藏六府死生吉凶之法，何謂也？</p>"_qs)}});
+    Result<SourceDocument> book = EpubReader::read(epub);
+    QVERIFY2(book.ok(), qPrintable(book.failure().description));
+    QCOMPARE(book->bookName, u"難經"_qs);
+    QCOMPARE(headingsOf(SectionSplitter::split(book.value(), *SplitRule::fromText(u"auto"_qs))), QStringList{u"一難"_qs});
 }
 
 void TestImportReading::unreadableSourcesAreRefusedWithAReason_data()
