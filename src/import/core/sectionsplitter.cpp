@@ -22,18 +22,17 @@ QString trimmedLine(QStringView line)
 
 const QRegularExpression &headingExpression()
 {
-    const QString n = QStringLiteral("[") + Numerals + QStringLiteral("]+");
-    // What may follow the numbered part: nothing, or a blank and a title,
-    // or a short title straight after it.
-    const QString rest = QStringLiteral("(?:[\\s\u3000．.、:：-].{0,20}|.{0,12})");
-    static const QRegularExpression expression(
-        QStringLiteral("^(?:")
-        + QStringLiteral("卷(?:之|第)?") + n + QStringLiteral("(?:[上中下])?") + rest
-        + QStringLiteral("|卷[上中下]") + rest
-        + QStringLiteral("|第") + n + QStringLiteral("[卷篇章回節节]") + rest
-        + QStringLiteral("|.{1,18}第") + n
-        + QStringLiteral("|(?:.{0,6})?(?:序|跋)") + QStringLiteral("|序[言例]?|凡例|目[錄录]|後記|后记|題辭|题辞")
-        + QStringLiteral(")$"));
+    static const QRegularExpression expression = [] {
+        const QString n = QStringLiteral("[") + Numerals + QStringLiteral("]+");
+        // What may follow the numbered part: nothing, or a blank and a
+        // title, or a short title straight after it.
+        const QString rest = QStringLiteral("(?:[\\s\u3000．.、:：-].{0,20}|.{0,12})");
+        return QRegularExpression(
+            QStringLiteral("^(?:") + QStringLiteral("卷(?:之|第)?") + n + QStringLiteral("(?:[上中下])?") + rest
+            + QStringLiteral("|卷[上中下]") + rest + QStringLiteral("|第") + n + QStringLiteral("[卷篇章回節节]") + rest
+            + QStringLiteral("|.{1,18}第") + n + QStringLiteral("|(?:.{0,6})?(?:序|跋)")
+            + QStringLiteral("|序[言例]?|凡例|目[錄录]|後記|后记|題辭|题辞") + QStringLiteral(")$"));
+    }();
     return expression;
 }
 
