@@ -232,6 +232,12 @@ void TestImportReading::htmlReadsItsCharsetHeadingsAndTitle()
     QCOMPARE(headings, (QList<bool>{true, false, false, true, false, false}));
     const QList<Section> sections = SectionSplitter::split(read.value(), *SplitRule::fromText(u"auto"_qs));
     QCOMPARE(headingsOf(sections), (QStringList{u"辨太陽病脈證并治上"_qs, u"辨陽明病"_qs}));
+    // A page that declares Big5 but was saved as UTF-8 is read as what it is.
+    const QByteArray mislabelled = page.toUtf8();
+    Result<SourceDocument> relabelled = SourceReader::read(mislabelled, SourceFormat::Html);
+    QVERIFY(relabelled.ok());
+    QCOMPARE(relabelled->encoding, u"UTF-8"_qs);
+    QCOMPARE(relabelled->lines.first().text, u"辨太陽病脈證并治上"_qs);
     // A meta charset and an XML declaration are read too.
     QCOMPARE(HtmlReading::declaredCharset("<meta charset='gb2312'>"), u"gb2312"_qs);
     QCOMPARE(HtmlReading::declaredCharset("<?xml version=\"1.0\" encoding=\"UTF-8\"?><html>"), u"UTF-8"_qs);

@@ -55,7 +55,18 @@ DecodedText decodeHtml(const QByteArray &bytes, const QString &encoding)
     if (!TextDecoding::byteOrderMarkEncoding(bytes).isEmpty())
         return TextDecoding::detectAndDecode(bytes);
     const QString declared = TextDecoding::codecForLabel(HtmlReading::declaredCharset(bytes));
-    return declared.isEmpty() ? TextDecoding::detectAndDecode(bytes) : TextDecoding::decodeAs(bytes, declared);
+    if (declared.isEmpty())
+        return TextDecoding::detectAndDecode(bytes);
+    // A page saved in another encoding than it declares (an editor that
+    // kept the old meta line) is read as detection finds it, when that
+    // reads it whole and the declaration does not.
+    DecodedText asDeclared = TextDecoding::decodeAs(bytes, declared);
+    if (asDeclared.undecodable > MaxUndecodableBytes) {
+        DecodedText detected = TextDecoding::detectAndDecode(bytes);
+        if (detected.undecodable < asDeclared.undecodable)
+            return detected;
+    }
+    return asDeclared;
 }
 }
 
