@@ -238,6 +238,9 @@ void TestImportReading::htmlReadsItsCharsetHeadingsAndTitle()
     QVERIFY(relabelled.ok());
     QCOMPARE(relabelled->encoding, u"UTF-8"_qs);
     QCOMPARE(relabelled->lines.first().text, u"辨太陽病脈證并治上"_qs);
+    // A title of nested title tags is text (and no deep recursion).
+    QString nested = u"<title>"_qs.repeated(200000) + u"a &lt; b"_qs;
+    QCOMPARE(HtmlReading::readHtml(nested).title, u"<title>"_qs.repeated(199999) + u"a < b"_qs);
     // A meta charset and an XML declaration are read too.
     QCOMPARE(HtmlReading::declaredCharset("<meta charset='gb2312'>"), u"gb2312"_qs);
     QCOMPARE(HtmlReading::declaredCharset("<?xml version=\"1.0\" encoding=\"UTF-8\"?><html>"), u"UTF-8"_qs);

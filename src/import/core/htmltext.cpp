@@ -105,6 +105,37 @@ qsizetype tagEnd(QStringView html, qsizetype at)
     return html.size();
 }
 
+// Index just past the character reference that begins at the "&" at i,
+// with its text in decoded; i when none begins there.
+qsizetype referenceEnd(QStringView html, qsizetype i, QString &decoded)
+{
+    if (html[i] != QLatin1Char('&'))
+        return i;
+    const qsizetype semicolon = html.indexOf(QLatin1Char(';'), i + 1);
+    if (semicolon <= i + 1 || semicolon - i > 32)
+        return i;
+    decoded = HtmlReading::decodeReference(html.sliced(i + 1, semicolon - i - 1));
+    return decoded.isEmpty() ? i : semicolon + 1;
+}
+
+// The title element's content as text: it holds no elements, so a "<" in
+// it is text too (a browser shows it so); references are decoded.
+QString titleText(QStringView content)
+{
+    LineCollector line;
+    for (qsizetype i = 0; i < content.size(); ++i) {
+        QString decoded;
+        if (const qsizetype end = referenceEnd(content, i, decoded); end > i) {
+            line.text(decoded, false);
+            i = end - 1;
+            continue;
+        }
+        line.text(content[i], false);
+    }
+    const QList<SourceLine> lines = line.take();
+    return lines.isEmpty() ? QString() : lines.first().text;
+}
+
 // Start of "</name" (any case) at or after from; the text's end when none.
 qsizetype closingTag(QStringView html, qsizetype from, const QString &name)
 {
@@ -149,18 +180,10 @@ HtmlText readHtml(QStringView html)
     qsizetype i = 0;
     while (i < html.size()) {
         const QChar c = html[i];
-        if (c == QLatin1Char('&')) {
-            const qsizetype semicolon = html.indexOf(QLatin1Char(';'), i + 1);
-            if (semicolon > i + 1 && semicolon - i <= 32) {
-                const QString decoded = decodeReference(html.sliced(i + 1, semicolon - i - 1));
-                if (!decoded.isEmpty()) {
-                    lines.text(decoded, preformatted > 0);
-                    i = semicolon + 1;
-                    continue;
-                }
-            }
-            lines.text(c, preformatted > 0);
-            ++i;
+        QString decoded;
+        if (const qsizetype end = referenceEnd(html, i, decoded); end > i) {
+            lines.text(decoded, preformatted > 0);
+            i = end;
             continue;
         }
         if (c != QLatin1Char('<') || i + 1 >= html.size()) {
@@ -208,11 +231,8 @@ HtmlText readHtml(QStringView html)
             if (selfClosing)
                 continue;
             const qsizetype close = closingTag(html, i, name);
-            if (name == QLatin1String("title") && out.title.isEmpty()) {
-                const QList<SourceLine> title = readHtml(html.sliced(i, close - i)).lines;
-                if (!title.isEmpty())
-                    out.title = title.first().text;
-            }
+            if (name == QLatin1String("title") && out.title.isEmpty())
+                out.title = titleText(html.sliced(i, close - i));
             i = close < html.size() ? tagEnd(html, close) : close;
             continue;
         }
