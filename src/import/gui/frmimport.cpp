@@ -48,6 +48,9 @@ FrmImport::FrmImport(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(tr("Import books"));
     buildControls();
+    // The program may end while books are written: the book being written
+    // is finished (the worker stops between books) before it does.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_worker.reset(); });
     updatePreview();
     resize(860, 640);
 }
