@@ -160,7 +160,8 @@ void FrmImport::addFile(const QString &path)
     m_files->setItem(row, FileColumn, item);
     m_files->setItem(row, StateColumn, new QTableWidgetItem);
     auto *encoding = new QComboBox(m_files);
-    const ImportPreview detected = ImportPreviewing::preview(path, {}, *SplitRule::fromText(QStringLiteral("auto")));
+    const ImportPreview detected = ImportPreviewing::preview(
+        path, {}, SplitRule::fromText(m_rule->currentText()).value_or(*SplitRule::fromText(QStringLiteral("auto"))));
     encoding->addItem(detected.encoding.isEmpty() ? tr("detect") : tr("detected: %1").arg(detected.encoding), QString());
     for (const auto &[label, name] : encodingChoices())
         encoding->addItem(tr(label), name);
