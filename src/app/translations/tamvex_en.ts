@@ -321,7 +321,11 @@ Scripts search, mark and export with tamvex-cli.
         <source>Cancel</source>
         <translation>Cancel</translation>
     </message>
-</context>
+<message>
+        <source>匯出關鍵字索引</source>
+        <translation>Export the concordance</translation>
+    </message>
+    </context>
 <context>
     <name>FrmIni</name>
     <message>
@@ -441,6 +445,10 @@ Scripts search, mark and export with tamvex-cli.
         <source>cannot write the scratch file in '%1': %2</source>
         <translation>cannot write the scratch file in '%1': %2</translation>
     </message>
+<message>
+        <source>cannot write the scratch file: %1</source>
+        <translation>cannot write the scratch file: %1</translation>
+    </message>
 </context>
 <context>
     <name>IndexFile</name>
@@ -488,7 +496,11 @@ Scripts search, mark and export with tamvex-cli.
         <source>cannot be written (%1)</source>
         <translation>cannot be written (%1)</translation>
     </message>
-</context>
+<message>
+        <source>cannot be written</source>
+        <translation>cannot be written</translation>
+    </message>
+    </context>
 <context>
     <name>JetDatabase</name>
     <message>
@@ -804,6 +816,7 @@ Scripts search, mark and export with tamvex-cli.
        tamvex-cli index [--program-folder DIR]
        tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
        tamvex-cli kwic [--variants] [--raw] [--program-folder DIR] [--width N] QUERY
+       tamvex-cli import [--into DIR] [--encoding NAME] [--split auto|none|REGEX] SOURCE...
 --variants: each character also finds its variant and traditional forms
 (the table variant-classes.txt beside the program, with variant-edits.txt there and in DIR)
 </source>
@@ -812,6 +825,7 @@ Scripts search, mark and export with tamvex-cli.
        tamvex-cli index [--program-folder DIR]
        tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
        tamvex-cli kwic [--variants] [--raw] [--program-folder DIR] [--width N] QUERY
+       tamvex-cli import [--into DIR] [--encoding NAME] [--split auto|none|REGEX] SOURCE...
 --variants: each character also finds its variant and traditional forms
 (the table variant-classes.txt beside the program, with variant-edits.txt there and in DIR)
 </translation>
@@ -862,6 +876,84 @@ and later searches answer much faster.
 and later searches answer much faster.
 </translation>
     </message>
+<message>
+        <source>tamvex-cli kwic: %1
+usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
+</source>
+        <translation>tamvex-cli kwic: %1
+usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
+</translation>
+    </message>
+    <message numerus="yes">
+        <source>imported  %1 -&gt; %2 (%n record(s), %3)</source>
+        <translation>
+            <numerusform>imported  %1 -&gt; %2 (%n record, %3)</numerusform>
+            <numerusform>imported  %1 -&gt; %2 (%n records, %3)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>replaced  %1 -&gt; %2 (%n record(s), %3)</source>
+        <translation>
+            <numerusform>replaced  %1 -&gt; %2 (%n record, %3)</numerusform>
+            <numerusform>replaced  %1 -&gt; %2 (%n records, %3)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>unchanged %1: %2</source>
+        <translation>unchanged %1: %2</translation>
+    </message>
+    <message>
+        <source>skipped   %1: %2</source>
+        <translation>skipped   %1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>; %n byte(s) could not be decoded</source>
+        <translation>
+            <numerusform>; %n byte could not be decoded</numerusform>
+            <numerusform>; %n bytes could not be decoded</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>; %n character(s) outside code page 950 written as references</source>
+        <translation>
+            <numerusform>; %n character outside code page 950 written as references</numerusform>
+            <numerusform>; %n characters outside code page 950 written as references</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The term index could not be made (searches read the whole collection): %1</source>
+        <translation>The term index could not be made (searches read the whole collection): %1</translation>
+    </message>
+    <message>
+        <source>%1: %2 imported, %3 replaced, %4 unchanged, %5 skipped; %6 records written
+</source>
+        <translation>%1: %2 imported, %3 replaced, %4 unchanged, %5 skipped; %6 records written
+</translation>
+    </message>
+    <message>
+        <source>--into needs a folder</source>
+        <translation>--into needs a folder</translation>
+    </message>
+    <message>
+        <source>unknown encoding %1 (for example UTF-8, GB18030, Big5, Big5-HKSCS, UTF-16LE)</source>
+        <translation>unknown encoding %1 (for example UTF-8, GB18030, Big5, Big5-HKSCS, UTF-16LE)</translation>
+    </message>
+    <message>
+        <source>--split takes auto, none or a regular expression; %1 is none</source>
+        <translation>--split takes auto, none or a regular expression; %1 is none</translation>
+    </message>
+    <message>
+        <source>%1 %2/%3 files  %4 MB/s  %5 s left </source>
+        <translation>%1 %2/%3 files  %4 MB/s  %5 s left </translation>
+    </message>
+    <message>
+        <source>%1 %2/%3 records written </source>
+        <translation>%1 %2/%3 records written </translation>
+    </message>
+    <message>
+        <source>%1 making the term index </source>
+        <translation>%1 making the term index </translation>
+    </message>
 </context>
 <context>
     <name>TermIndexRegistry</name>
@@ -893,7 +985,15 @@ and later searches answer much faster.
         <source>No folder can hold the index.</source>
         <translation>No folder can hold the index.</translation>
     </message>
-</context>
+<message>
+        <source>Could not create the folder '%1' for the index.</source>
+        <translation>Could not create the folder '%1' for the index.</translation>
+    </message>
+    <message>
+        <source>Could not write the index into the folder '%1'.</source>
+        <translation>Could not write the index into the folder '%1'.</translation>
+    </message>
+    </context>
 <context>
     <name>VariantSwitch</name>
     <message>
@@ -911,12 +1011,370 @@ and later searches answer much faster.
         <source>Cannot read the variant table %1: %2</source>
         <translation>Cannot read the variant table %1: %2</translation>
     </message>
-</context>
+<message>
+        <source>Cannot open the variant table: %1</source>
+        <translation>Cannot open the variant table: %1</translation>
+    </message>
+    <message>
+        <source>Cannot read the variant table: %1</source>
+        <translation>Cannot read the variant table: %1</translation>
+    </message>
+    </context>
 <context>
     <name>frmBrowser</name>
     <message>
         <source>%1：無法切換到這個資料夾。</source>
         <translation>%1: cannot change to this folder.</translation>
+    </message>
+</context>
+<context>
+    <name>BookFolder</name>
+    <message>
+        <source>Cannot write into the folder '%1': %2</source>
+        <translation>Cannot write into the folder '%1': %2</translation>
+    </message>
+    <message>
+        <source>it is a link or not a folder</source>
+        <translation>it is a link or not a folder</translation>
+    </message>
+</context>
+<context>
+    <name>BookImport</name>
+    <message>
+        <source>the same content is imported from another file in this import</source>
+        <translation>the same content is imported from another file in this import</translation>
+    </message>
+    <message>
+        <source>already in the collection as %1</source>
+        <translation>already in the collection as %1</translation>
+    </message>
+    <message>
+        <source>there is no such file or folder</source>
+        <translation>there is no such file or folder</translation>
+    </message>
+</context>
+<context>
+    <name>CollectionSwitch</name>
+    <message>
+        <source>Open a collection (its folder or its jst.mdb)</source>
+        <translation>Open a collection (its folder or its jst.mdb)</translation>
+    </message>
+    <message>
+        <source>Collection database (jst.mdb *.mdb)</source>
+        <translation>Collection database (jst.mdb *.mdb)</translation>
+    </message>
+    <message>
+        <source>There is no collection at '%1': the folder holds no jst.mdb.</source>
+        <translation>There is no collection at '%1': the folder holds no jst.mdb.</translation>
+    </message>
+</context>
+<context>
+    <name>CollectionWriter</name>
+    <message>
+        <source>Could not write the database '%1': %2 (%3)</source>
+        <translation>Could not write the database '%1': %2 (%3)</translation>
+    </message>
+    <message>
+        <source>Cannot import into '%1': %2</source>
+        <translation>Cannot import into '%1': %2</translation>
+    </message>
+    <message>
+        <source>Cannot make the folder '%1'.</source>
+        <translation>Cannot make the folder '%1'.</translation>
+    </message>
+    <message>
+        <source>'%1' is a link; the import writes no file through a link</source>
+        <translation>'%1' is a link; the import writes no file through a link</translation>
+    </message>
+    <message>
+        <source>it is a Jet database, which the import cannot add to; import into a new folder</source>
+        <translation>it is a Jet database, which the import cannot add to; import into a new folder</translation>
+    </message>
+    <message>
+        <source>it is not a database of the program's own format</source>
+        <translation>it is not a database of the program's own format</translation>
+    </message>
+    <message>
+        <source>it is not a file</source>
+        <translation>it is not a file</translation>
+    </message>
+    <message>
+        <source>it cannot be opened</source>
+        <translation>it cannot be opened</translation>
+    </message>
+    <message>
+        <source>its tables cannot be made</source>
+        <translation>its tables cannot be made</translation>
+    </message>
+    <message>
+        <source>its table maindata lacks one of the columns subject, htm, content, date</source>
+        <translation>its table maindata lacks one of the columns subject, htm, content, date</translation>
+    </message>
+    <message>
+        <source>it is in use by another program</source>
+        <translation>it is in use by another program</translation>
+    </message>
+    <message>
+        <source>the old records cannot be removed</source>
+        <translation>the old records cannot be removed</translation>
+    </message>
+    <message>
+        <source>a record cannot be added</source>
+        <translation>a record cannot be added</translation>
+    </message>
+    <message>
+        <source>the book's hash cannot be kept</source>
+        <translation>the book's hash cannot be kept</translation>
+    </message>
+    <message>
+        <source>the change cannot be committed</source>
+        <translation>the change cannot be committed</translation>
+    </message>
+</context>
+<context>
+    <name>EpubReader</name>
+    <message>
+        <source>the book has no member '%1'</source>
+        <translation>the book has no member '%1'</translation>
+    </message>
+    <message>
+        <source>the member '%1' unpacks to more than the import reads</source>
+        <translation>the member '%1' unpacks to more than the import reads</translation>
+    </message>
+    <message>
+        <source>the member '%1' cannot be read: %2</source>
+        <translation>the member '%1' cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>the member '%1' is damaged: %2</source>
+        <translation>the member '%1' is damaged: %2</translation>
+    </message>
+    <message>
+        <source>the member '%1' is damaged: its size is not the one recorded</source>
+        <translation>the member '%1' is damaged: its size is not the one recorded</translation>
+    </message>
+    <message>
+        <source>it is not a readable zip archive (a damaged EPUB)</source>
+        <translation>it is not a readable zip archive (a damaged EPUB)</translation>
+    </message>
+    <message>
+        <source>its container names no package document</source>
+        <translation>its container names no package document</translation>
+    </message>
+    <message>
+        <source>its package lists no documents to read</source>
+        <translation>its package lists no documents to read</translation>
+    </message>
+</context>
+<context>
+    <name>FrmImport</name>
+    <message>
+        <source>Import books</source>
+        <translation>Import books</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Encoding</source>
+        <translation>Encoding</translation>
+    </message>
+    <message>
+        <source>Sections</source>
+        <translation>Sections</translation>
+    </message>
+    <message>
+        <source>Add files…</source>
+        <translation>Add files…</translation>
+    </message>
+    <message>
+        <source>Add a folder…</source>
+        <translation>Add a folder…</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>auto: heading lines such as 卷一, 第一章, 序; none: one record per file; or a regular expression that heading lines match</source>
+        <translation>auto: heading lines such as 卷一, 第一章, 序; none: one record per file; or a regular expression that heading lines match</translation>
+    </message>
+    <message>
+        <source>Browse…</source>
+        <translation>Browse…</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Heading rule:</source>
+        <translation>Heading rule:</translation>
+    </message>
+    <message>
+        <source>Collection folder:</source>
+        <translation>Collection folder:</translation>
+    </message>
+    <message>
+        <source>Plain-text, HTML and EPUB files to import:</source>
+        <translation>Plain-text, HTML and EPUB files to import:</translation>
+    </message>
+    <message>
+        <source>Sections of the selected file (each becomes a record):</source>
+        <translation>Sections of the selected file (each becomes a record):</translation>
+    </message>
+    <message>
+        <source>detect</source>
+        <translation>detect</translation>
+    </message>
+    <message>
+        <source>detected: %1</source>
+        <translation>detected: %1</translation>
+    </message>
+    <message>
+        <source>will be skipped: %1</source>
+        <translation>will be skipped: %1</translation>
+    </message>
+    <message>
+        <source>The heading rule is not a valid regular expression.</source>
+        <translation>The heading rule is not a valid regular expression.</translation>
+    </message>
+    <message>
+        <source>This file will be skipped: %1</source>
+        <translation>This file will be skipped: %1</translation>
+    </message>
+    <message>
+        <source>%1  (%2 characters)</source>
+        <translation>%1  (%2 characters)</translation>
+    </message>
+    <message>
+        <source>Read as %1.</source>
+        <translation>Read as %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n byte(s) could not be decoded.</source>
+        <translation>
+            <numerusform>%n byte could not be decoded.</numerusform>
+            <numerusform>%n bytes could not be decoded.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Books to import</source>
+        <translation>Books to import</translation>
+    </message>
+    <message>
+        <source>Books (*.txt *.text *.htm *.html *.xhtml *.epub);;All files (*)</source>
+        <translation>Books (*.txt *.text *.htm *.html *.xhtml *.epub);;All files (*)</translation>
+    </message>
+    <message>
+        <source>A folder of books to import</source>
+        <translation>A folder of books to import</translation>
+    </message>
+    <message>
+        <source>The collection folder</source>
+        <translation>The collection folder</translation>
+    </message>
+    <message>
+        <source>Reading the files…</source>
+        <translation>Reading the files…</translation>
+    </message>
+    <message>
+        <source>Stopping after the book being written…</source>
+        <translation>Stopping after the book being written…</translation>
+    </message>
+    <message>
+        <source>Reading the files: %1 of %2</source>
+        <translation>Reading the files: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Writing the records: %1 of %2</source>
+        <translation>Writing the records: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Making the term index…</source>
+        <translation>Making the term index…</translation>
+    </message>
+    <message>
+        <source>%1 imported, %2 replaced, %3 unchanged, %4 skipped; %5 records written.</source>
+        <translation>%1 imported, %2 replaced, %3 unchanged, %4 skipped; %5 records written.</translation>
+    </message>
+    <message>
+        <source>The import was cancelled; the books written so far are whole.</source>
+        <translation>The import was cancelled; the books written so far are whole.</translation>
+    </message>
+    <message>
+        <source>Skipped %1: %2</source>
+        <translation>Skipped %1: %2</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Big5 (code page 950)</source>
+        <translation>Big5 (code page 950)</translation>
+    </message>
+</context>
+<context>
+    <name>ImportActions</name>
+    <message>
+        <source>Another collection (its folder or jst.mdb)…</source>
+        <translation>Another collection (its folder or jst.mdb)…</translation>
+    </message>
+    <message>
+        <source>Import books…</source>
+        <translation>Import books…</translation>
+    </message>
+    <message>
+        <source>Open collection…</source>
+        <translation>Open collection…</translation>
+    </message>
+</context>
+<context>
+    <name>SourceReader</name>
+    <message>
+        <source>the file is empty</source>
+        <translation>the file is empty</translation>
+    </message>
+    <message>
+        <source>the file is binary, not text</source>
+        <translation>the file is binary, not text</translation>
+    </message>
+    <message>
+        <source>the file holds no text</source>
+        <translation>the file holds no text</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>it is a folder</translation>
+    </message>
+    <message>
+        <source>the file cannot be opened</source>
+        <translation>the file cannot be opened</translation>
+    </message>
+    <message>
+        <source>it is not a regular file (a FIFO, a device or a socket)</source>
+        <translation>it is not a regular file (a FIFO, a device or a socket)</translation>
+    </message>
+    <message>
+        <source>the file is larger than 256 MB</source>
+        <translation>the file is larger than 256 MB</translation>
+    </message>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>the file cannot be read</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n byte(s) cannot be read as %1; name the file's encoding</source>
+        <translation>
+            <numerusform>%n byte cannot be read as %1; name the file's encoding</numerusform>
+            <numerusform>%n bytes cannot be read as %1; name the file's encoding</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

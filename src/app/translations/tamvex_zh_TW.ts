@@ -321,7 +321,11 @@ Scripts search, mark and export with tamvex-cli.
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
-</context>
+<message>
+        <source>匯出關鍵字索引</source>
+        <translation>匯出關鍵字索引</translation>
+    </message>
+    </context>
 <context>
     <name>FrmIni</name>
     <message>
@@ -441,6 +445,10 @@ Scripts search, mark and export with tamvex-cli.
         <source>cannot write the scratch file in '%1': %2</source>
         <translation>無法寫入「%1」中的暫存檔：%2</translation>
     </message>
+<message>
+        <source>cannot write the scratch file: %1</source>
+        <translation>無法寫入暫存檔：%1</translation>
+    </message>
 </context>
 <context>
     <name>IndexFile</name>
@@ -488,7 +496,11 @@ Scripts search, mark and export with tamvex-cli.
         <source>cannot be written (%1)</source>
         <translation>無法寫入（%1）</translation>
     </message>
-</context>
+<message>
+        <source>cannot be written</source>
+        <translation>無法寫入</translation>
+    </message>
+    </context>
 <context>
     <name>JetDatabase</name>
     <message>
@@ -804,6 +816,7 @@ Scripts search, mark and export with tamvex-cli.
        tamvex-cli index [--program-folder DIR]
        tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
        tamvex-cli kwic [--variants] [--raw] [--program-folder DIR] [--width N] QUERY
+       tamvex-cli import [--into DIR] [--encoding NAME] [--split auto|none|REGEX] SOURCE...
 --variants: each character also finds its variant and traditional forms
 (the table variant-classes.txt beside the program, with variant-edits.txt there and in DIR)
 </source>
@@ -812,6 +825,7 @@ Scripts search, mark and export with tamvex-cli.
       tamvex-cli index [--program-folder 資料夾]
       tamvex-cli mark [--variants] [--program-folder 資料夾] 頁面路徑 關鍵字
       tamvex-cli kwic [--variants] [--raw] [--program-folder 資料夾] [--width 字數] 查詢
+      tamvex-cli import [--into 資料夾] [--encoding 編碼] [--split auto|none|正規表示式] 來源…
 --variants：每個字也找它的異體字與繁體字
 （依程式資料夾中的異體字表 variant-classes.txt，及程式資料夾與文庫資料夾中的 variant-edits.txt）
 </translation>
@@ -862,6 +876,80 @@ and later searches answer much faster.
 之後的搜尋即快得多。
 </translation>
     </message>
+<message>
+        <source>tamvex-cli kwic: %1
+usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
+</source>
+        <translation>tamvex-cli kwic：%1
+用法：tamvex-cli kwic [--variants] [--program-folder 資料夾] [--width 字數] 查詢
+</translation>
+    </message>
+    <message numerus="yes">
+        <source>imported  %1 -&gt; %2 (%n record(s), %3)</source>
+        <translation>
+            <numerusform>已匯入 %1 -&gt; %2（%n 篇，%3）</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>replaced  %1 -&gt; %2 (%n record(s), %3)</source>
+        <translation>
+            <numerusform>已更新 %1 -&gt; %2（%n 篇，%3）</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>unchanged %1: %2</source>
+        <translation>未變 %1：%2</translation>
+    </message>
+    <message>
+        <source>skipped   %1: %2</source>
+        <translation>略過 %1：%2</translation>
+    </message>
+    <message numerus="yes">
+        <source>; %n byte(s) could not be decoded</source>
+        <translation>
+            <numerusform>；%n 個位元組無法解碼</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>; %n character(s) outside code page 950 written as references</source>
+        <translation>
+            <numerusform>；%n 個字元不在字碼頁 950 中，以字元參照寫出</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The term index could not be made (searches read the whole collection): %1</source>
+        <translation>無法建立索引（搜尋將逐篇讀取整個文庫）：%1</translation>
+    </message>
+    <message>
+        <source>%1: %2 imported, %3 replaced, %4 unchanged, %5 skipped; %6 records written
+</source>
+        <translation>%1：匯入 %2 個，更新 %3 個，未變 %4 個，略過 %5 個；寫入 %6 篇
+</translation>
+    </message>
+    <message>
+        <source>--into needs a folder</source>
+        <translation>--into 需要一個資料夾</translation>
+    </message>
+    <message>
+        <source>unknown encoding %1 (for example UTF-8, GB18030, Big5, Big5-HKSCS, UTF-16LE)</source>
+        <translation>不明的編碼 %1（例如 UTF-8、GB18030、Big5、Big5-HKSCS、UTF-16LE）</translation>
+    </message>
+    <message>
+        <source>--split takes auto, none or a regular expression; %1 is none</source>
+        <translation>--split 須為 auto、none 或正規表示式；%1 皆不是</translation>
+    </message>
+    <message>
+        <source>%1 %2/%3 files  %4 MB/s  %5 s left </source>
+        <translation>%1 %2/%3 個檔案  %4 MB/s  尚餘 %5 秒 </translation>
+    </message>
+    <message>
+        <source>%1 %2/%3 records written </source>
+        <translation>%1 已寫入 %2/%3 篇 </translation>
+    </message>
+    <message>
+        <source>%1 making the term index </source>
+        <translation>%1 建立索引中 </translation>
+    </message>
 </context>
 <context>
     <name>TermIndexRegistry</name>
@@ -893,7 +981,15 @@ and later searches answer much faster.
         <source>No folder can hold the index.</source>
         <translation>沒有可存放索引的資料夾。</translation>
     </message>
-</context>
+<message>
+        <source>Could not create the folder '%1' for the index.</source>
+        <translation>無法建立索引的資料夾「%1」。</translation>
+    </message>
+    <message>
+        <source>Could not write the index into the folder '%1'.</source>
+        <translation>無法將索引寫入資料夾「%1」。</translation>
+    </message>
+    </context>
 <context>
     <name>VariantSwitch</name>
     <message>
@@ -911,12 +1007,368 @@ and later searches answer much faster.
         <source>Cannot read the variant table %1: %2</source>
         <translation>無法讀取異體字表 %1：%2</translation>
     </message>
-</context>
+<message>
+        <source>Cannot open the variant table: %1</source>
+        <translation>無法開啟異體字表：%1</translation>
+    </message>
+    <message>
+        <source>Cannot read the variant table: %1</source>
+        <translation>無法讀取異體字表：%1</translation>
+    </message>
+    </context>
 <context>
     <name>frmBrowser</name>
     <message>
         <source>%1：無法切換到這個資料夾。</source>
         <translation>%1：無法切換到這個資料夾。</translation>
+    </message>
+</context>
+<context>
+    <name>BookFolder</name>
+    <message>
+        <source>Cannot write into the folder '%1': %2</source>
+        <translation>無法寫入資料夾「%1」：%2</translation>
+    </message>
+    <message>
+        <source>it is a link or not a folder</source>
+        <translation>它是連結或不是資料夾</translation>
+    </message>
+</context>
+<context>
+    <name>BookImport</name>
+    <message>
+        <source>the same content is imported from another file in this import</source>
+        <translation>本次匯入已從另一檔案匯入相同內容</translation>
+    </message>
+    <message>
+        <source>already in the collection as %1</source>
+        <translation>文庫中已有此書（%1）</translation>
+    </message>
+    <message>
+        <source>there is no such file or folder</source>
+        <translation>沒有這個檔案或資料夾</translation>
+    </message>
+</context>
+<context>
+    <name>CollectionSwitch</name>
+    <message>
+        <source>Open a collection (its folder or its jst.mdb)</source>
+        <translation>開啟文庫（其資料夾或其中的 jst.mdb）</translation>
+    </message>
+    <message>
+        <source>Collection database (jst.mdb *.mdb)</source>
+        <translation>文庫資料庫 (jst.mdb *.mdb)</translation>
+    </message>
+    <message>
+        <source>There is no collection at '%1': the folder holds no jst.mdb.</source>
+        <translation>「%1」不是文庫：資料夾中沒有 jst.mdb。</translation>
+    </message>
+</context>
+<context>
+    <name>CollectionWriter</name>
+    <message>
+        <source>Could not write the database '%1': %2 (%3)</source>
+        <translation>無法寫入資料庫「%1」：%2（%3）</translation>
+    </message>
+    <message>
+        <source>Cannot import into '%1': %2</source>
+        <translation>無法匯入至「%1」：%2</translation>
+    </message>
+    <message>
+        <source>Cannot make the folder '%1'.</source>
+        <translation>無法建立資料夾「%1」。</translation>
+    </message>
+    <message>
+        <source>'%1' is a link; the import writes no file through a link</source>
+        <translation>「%1」是連結；匯入不經由連結寫入任何檔案</translation>
+    </message>
+    <message>
+        <source>it is a Jet database, which the import cannot add to; import into a new folder</source>
+        <translation>它是 Jet 資料庫，匯入無法加入其中；請匯入至新的資料夾</translation>
+    </message>
+    <message>
+        <source>it is not a database of the program's own format</source>
+        <translation>它不是本程式格式的資料庫</translation>
+    </message>
+    <message>
+        <source>it is not a file</source>
+        <translation>它不是檔案</translation>
+    </message>
+    <message>
+        <source>it cannot be opened</source>
+        <translation>無法開啟</translation>
+    </message>
+    <message>
+        <source>its tables cannot be made</source>
+        <translation>無法建立其資料表</translation>
+    </message>
+    <message>
+        <source>its table maindata lacks one of the columns subject, htm, content, date</source>
+        <translation>其資料表 maindata 缺少 subject、htm、content、date 欄位之一</translation>
+    </message>
+    <message>
+        <source>it is in use by another program</source>
+        <translation>另一程式正在使用</translation>
+    </message>
+    <message>
+        <source>the old records cannot be removed</source>
+        <translation>無法移除舊的篇目</translation>
+    </message>
+    <message>
+        <source>a record cannot be added</source>
+        <translation>無法加入篇目</translation>
+    </message>
+    <message>
+        <source>the book's hash cannot be kept</source>
+        <translation>無法記錄此書的內容雜湊</translation>
+    </message>
+    <message>
+        <source>the change cannot be committed</source>
+        <translation>無法完成寫入</translation>
+    </message>
+</context>
+<context>
+    <name>EpubReader</name>
+    <message>
+        <source>the book has no member '%1'</source>
+        <translation>書中沒有「%1」</translation>
+    </message>
+    <message>
+        <source>the member '%1' unpacks to more than the import reads</source>
+        <translation>「%1」解壓後超過匯入所能讀取的大小</translation>
+    </message>
+    <message>
+        <source>the member '%1' cannot be read: %2</source>
+        <translation>無法讀取「%1」：%2</translation>
+    </message>
+    <message>
+        <source>the member '%1' is damaged: %2</source>
+        <translation>「%1」已損壞：%2</translation>
+    </message>
+    <message>
+        <source>the member '%1' is damaged: its size is not the one recorded</source>
+        <translation>「%1」已損壞：大小與記錄不符</translation>
+    </message>
+    <message>
+        <source>it is not a readable zip archive (a damaged EPUB)</source>
+        <translation>它不是可讀取的 zip 壓縮檔（EPUB 已損壞）</translation>
+    </message>
+    <message>
+        <source>its container names no package document</source>
+        <translation>其 container.xml 未指明套件文件</translation>
+    </message>
+    <message>
+        <source>its package lists no documents to read</source>
+        <translation>其套件文件未列出可讀的內文</translation>
+    </message>
+</context>
+<context>
+    <name>FrmImport</name>
+    <message>
+        <source>Import books</source>
+        <translation>匯入書籍</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>檔案</translation>
+    </message>
+    <message>
+        <source>Encoding</source>
+        <translation>編碼</translation>
+    </message>
+    <message>
+        <source>Sections</source>
+        <translation>篇數</translation>
+    </message>
+    <message>
+        <source>Add files…</source>
+        <translation>加入檔案…</translation>
+    </message>
+    <message>
+        <source>Add a folder…</source>
+        <translation>加入資料夾…</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>auto: heading lines such as 卷一, 第一章, 序; none: one record per file; or a regular expression that heading lines match</source>
+        <translation>auto：依「卷一」、「第一章」、「序」等標題行分篇；none：一檔一篇；或輸入標題行所符合之正規表示式</translation>
+    </message>
+    <message>
+        <source>Browse…</source>
+        <translation>瀏覽…</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>匯入</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Heading rule:</source>
+        <translation>分篇規則：</translation>
+    </message>
+    <message>
+        <source>Collection folder:</source>
+        <translation>文庫資料夾：</translation>
+    </message>
+    <message>
+        <source>Plain-text, HTML and EPUB files to import:</source>
+        <translation>要匯入的純文字、HTML 與 EPUB 檔：</translation>
+    </message>
+    <message>
+        <source>Sections of the selected file (each becomes a record):</source>
+        <translation>所選檔案將分成之各篇（每篇成為一筆）：</translation>
+    </message>
+    <message>
+        <source>detect</source>
+        <translation>自動偵測</translation>
+    </message>
+    <message>
+        <source>detected: %1</source>
+        <translation>偵測：%1</translation>
+    </message>
+    <message>
+        <source>will be skipped: %1</source>
+        <translation>將略過：%1</translation>
+    </message>
+    <message>
+        <source>The heading rule is not a valid regular expression.</source>
+        <translation>分篇規則不是有效的正規表示式。</translation>
+    </message>
+    <message>
+        <source>This file will be skipped: %1</source>
+        <translation>此檔將略過：%1</translation>
+    </message>
+    <message>
+        <source>%1  (%2 characters)</source>
+        <translation>%1（%2 字）</translation>
+    </message>
+    <message>
+        <source>Read as %1.</source>
+        <translation>以 %1 讀取。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n byte(s) could not be decoded.</source>
+        <translation>
+            <numerusform>有 %n 個位元組無法解碼。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Books to import</source>
+        <translation>要匯入的書</translation>
+    </message>
+    <message>
+        <source>Books (*.txt *.text *.htm *.html *.xhtml *.epub);;All files (*)</source>
+        <translation>書籍 (*.txt *.text *.htm *.html *.xhtml *.epub);;所有檔案 (*)</translation>
+    </message>
+    <message>
+        <source>A folder of books to import</source>
+        <translation>要匯入的書所在資料夾</translation>
+    </message>
+    <message>
+        <source>The collection folder</source>
+        <translation>文庫資料夾</translation>
+    </message>
+    <message>
+        <source>Reading the files…</source>
+        <translation>讀取檔案中…</translation>
+    </message>
+    <message>
+        <source>Stopping after the book being written…</source>
+        <translation>寫完目前這本書即停止…</translation>
+    </message>
+    <message>
+        <source>Reading the files: %1 of %2</source>
+        <translation>讀取檔案：第 %1 個，共 %2 個</translation>
+    </message>
+    <message>
+        <source>Writing the records: %1 of %2</source>
+        <translation>寫入篇目：第 %1 篇，共 %2 篇</translation>
+    </message>
+    <message>
+        <source>Making the term index…</source>
+        <translation>建立索引中…</translation>
+    </message>
+    <message>
+        <source>%1 imported, %2 replaced, %3 unchanged, %4 skipped; %5 records written.</source>
+        <translation>匯入 %1 個，更新 %2 個，未變 %3 個，略過 %4 個；寫入 %5 篇。</translation>
+    </message>
+    <message>
+        <source>The import was cancelled; the books written so far are whole.</source>
+        <translation>匯入已取消；已寫入的書皆完整。</translation>
+    </message>
+    <message>
+        <source>Skipped %1: %2</source>
+        <translation>略過 %1：%2</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>Big5 (code page 950)</source>
+        <translation>Big5（字碼頁 950）</translation>
+    </message>
+</context>
+<context>
+    <name>ImportActions</name>
+    <message>
+        <source>Another collection (its folder or jst.mdb)…</source>
+        <translation>其他文庫（其資料夾或 jst.mdb）…</translation>
+    </message>
+    <message>
+        <source>Import books…</source>
+        <translation>匯入書籍…</translation>
+    </message>
+    <message>
+        <source>Open collection…</source>
+        <translation>開啟資料庫…</translation>
+    </message>
+</context>
+<context>
+    <name>SourceReader</name>
+    <message>
+        <source>the file is empty</source>
+        <translation>檔案是空的</translation>
+    </message>
+    <message>
+        <source>the file is binary, not text</source>
+        <translation>檔案是二進位檔，不是文字</translation>
+    </message>
+    <message>
+        <source>the file holds no text</source>
+        <translation>檔案中沒有文字</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>它是資料夾</translation>
+    </message>
+    <message>
+        <source>the file cannot be opened</source>
+        <translation>無法開啟檔案</translation>
+    </message>
+    <message>
+        <source>it is not a regular file (a FIFO, a device or a socket)</source>
+        <translation>它不是一般檔案（FIFO、裝置或通訊端）</translation>
+    </message>
+    <message>
+        <source>the file is larger than 256 MB</source>
+        <translation>檔案大於 256 MB</translation>
+    </message>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>無法讀取檔案</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n byte(s) cannot be read as %1; name the file's encoding</source>
+        <translation>
+            <numerusform>有 %n 個位元組無法以 %1 讀取；請指定檔案的編碼</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

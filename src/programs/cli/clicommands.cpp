@@ -7,12 +7,15 @@
 #include "databaselocation.h"
 #include "highlightedpagewriter.h"
 #include "indexhint.h"
+#include "importcommand.h"
 #include "indexprogress.h"
 #include "kwiccommand.h"
 #include "programfolder.h"
 #include "queryplan.h"
 #include "searchrun.h"
+#include "sectionsplitter.h"
 #include "termindexregistry.h"
+#include "textdecoding.h"
 #include "variantplan.h"
 #include "varianttable.h"
 
@@ -54,6 +57,7 @@ QString usageText()
               "       tamvex-cli index [--program-folder DIR]\n"
               "       tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS\n"
               "       tamvex-cli kwic [--variants] [--raw] [--program-folder DIR] [--width N] QUERY\n"
+              "       tamvex-cli import [--into DIR] [--encoding NAME] [--split auto|none|REGEX] SOURCE...\n"
               "--variants: each character also finds its variant and traditional forms\n"
               "(the table variant-classes.txt beside the program, with variant-edits.txt there and in DIR)\n");
 }
@@ -201,6 +205,25 @@ int kwic(const CliArguments &arguments)
                        variants ? &*variants : nullptr, formulas, paths.folder);
 }
 
+// Makes the folder given by --into (else the programs' own) a collection of
+// the sources, or adds them to the one there.
+int import(const CliArguments &arguments)
+{
+    const QString into = arguments.value(QStringLiteral("--into"), ProgramFolder());
+    const QString encoding = arguments.value(QStringLiteral("--encoding"));
+    const QString split = arguments.value(QStringLiteral("--split"), QStringLiteral("auto"));
+    if (into.isEmpty())
+        return wrongUse(QStringLiteral("import"), tr("--into needs a folder"));
+    if (!encoding.isEmpty() && !TextDecoding::isKnownEncoding(encoding))
+        return wrongUse(QStringLiteral("import"),
+                        tr("unknown encoding %1 (for example UTF-8, GB18030, Big5, Big5-HKSCS, UTF-16LE)").arg(encoding));
+    const std::optional<SplitRule> rule = SplitRule::fromText(split);
+    if (!rule)
+        return wrongUse(QStringLiteral("import"),
+                        tr("--split takes auto, none or a regular expression; %1 is none").arg(split));
+    return importCommand(into, encoding, *rule, split, arguments.operands);
+}
+
 struct Command {
     CliCommandSpec spec;
     int (*run)(const CliArguments &);
@@ -216,6 +239,8 @@ const Command kCommands[] = {
     {{QStringLiteral("index"), {}, {kFolder}, 0, 0}, index},
     {{QStringLiteral("mark"), {kVariants}, {kFolder}, 2, 2}, mark},
     {{QStringLiteral("kwic"), {kVariants, QStringLiteral("--raw")}, {kFolder, QStringLiteral("--width")}, 1, 1}, kwic},
+    {{QStringLiteral("import"), {}, {QStringLiteral("--into"), QStringLiteral("--encoding"), QStringLiteral("--split")}, 1, -1},
+     import},
 };
 }
 

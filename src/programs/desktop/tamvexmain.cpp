@@ -9,6 +9,7 @@
 #include "frmini.h"
 #include "frmtamvexmain.h"
 #include "messagebox.h"
+#include "importactions.h"
 #include "programfolder.h"
 #include "systempath.h"
 #include "translation.h"
@@ -75,7 +76,12 @@ int main(int argc, char **argv)
         setProgramFolderOverride(arguments.programFolder);
 
     Forms::registerForm(QStringLiteral("FrmIni"), [] { return new FrmIni; });
-    Forms::registerForm(QStringLiteral("FrmTamvexMain"), [] { return new FrmTamvexMain; });
+    // The import's entries (Ctrl+I, Ctrl+O) live in the main window.
+    Forms::registerForm(QStringLiteral("FrmTamvexMain"), [] {
+        auto *window = new FrmTamvexMain;
+        ImportActions::install(window);
+        return window;
+    });
     registerEditorForms();
     Forms::setLastUnloadedHandler([] { QCoreApplication::quit(); });
 
