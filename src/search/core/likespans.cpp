@@ -2,7 +2,7 @@
 
 #include "casefolding.h"
 #include "likepattern.h"
-#include "utf8rules.h"
+#include "utf8offsets.h"
 
 #include <QList>
 #include <QStringEncoder>
@@ -12,36 +12,6 @@
 namespace {
 
 bool isAsciiLetter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
-
-// Decodes UTF-8 as the matcher does (one U+FFFD for each byte that starts
-// no valid sequence) and keeps where each character begins; starts holds
-// one more entry, the end of the text.
-void decodeWithOffsets(std::string_view bytes, std::u32string &raw, std::vector<std::size_t> &starts)
-{
-    raw.clear();
-    starts.clear();
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
-    const std::size_t n = bytes.size();
-    for (std::size_t i = 0; i < n;) {
-        const unsigned char b = p[i];
-        const int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-        char32_t c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-        bool valid = len > 0 && i + std::size_t(len) <= n;
-        for (int k = 1; valid && k < len; ++k) {
-            valid = (p[i + k] & 0xC0) == 0x80;
-            c = (c << 6) | (p[i + k] & 0x3F);
-        }
-        starts.push_back(i);
-        if (!valid || !Utf8::wellFormed(c, len)) {
-            raw.push_back(U'\uFFFD');
-            ++i;
-            continue;
-        }
-        raw.push_back(c);
-        i += std::size_t(len);
-    }
-    starts.push_back(n);
-}
 }
 
 Result<LikeSpanFinder> LikeSpanFinder::compile(const QString &term)
@@ -119,11 +89,11 @@ Result<LikeSpanFinder> LikeSpanFinder::compile(const QString &term)
     return finder;
 }
 
-std::vector<LikeSpanFinder::Span> LikeSpanFinder::find(std::string_view utf8) const
+std::vector<LikeSpanFinder::Span> LikeSpanFinder::find(std::string_view utf8, SpanOverlap overlap) const
 {
     if (m_plainFinder && !mayHoldFoldingSigns(utf8))
-        return findPlain(utf8);
-    return findDecoded(utf8);
+        return findPlain(utf8, overlap);
+    return findDecoded(utf8, overlap);
 }
 
 bool LikeSpanFinder::mayHoldFoldingSigns(std::string_view utf8) const
@@ -134,14 +104,15 @@ bool LikeSpanFinder::mayHoldFoldingSigns(std::string_view utf8) const
         || (m_foldsLongS && utf8.find("\xC5\xBF") != std::string_view::npos);
 }
 
-std::vector<LikeSpanFinder::Span> LikeSpanFinder::findPlain(std::string_view utf8) const
+std::vector<LikeSpanFinder::Span> LikeSpanFinder::findPlain(std::string_view utf8, SpanOverlap overlap) const
 {
     std::vector<Span> spans;
     const std::size_t length = m_plainBytes->size();
     // The needle is whole UTF-8, so it is only ever found at a character's
     // first byte; the next search may start one byte on.
+    const std::size_t step = overlap == SpanOverlap::LeftToRight ? length : 1;
     for (std::size_t at = m_plainFinder->find(utf8, 0); at != SubstringFinder::npos;
-         at = m_plainFinder->find(utf8, at + 1))
+         at = m_plainFinder->find(utf8, at + step))
         spans.push_back(Span{at, at + length});
     return spans;
 }
@@ -172,7 +143,7 @@ bool segmentAt(const S &segment, const std::u32string &folded, const std::u32str
 }
 }
 
-std::vector<LikeSpanFinder::Span> LikeSpanFinder::findDecoded(std::string_view utf8) const
+std::vector<LikeSpanFinder::Span> LikeSpanFinder::findDecoded(std::string_view utf8, SpanOverlap overlap) const
 {
     std::vector<Span> spans;
     if (m_segments.empty())
@@ -202,6 +173,10 @@ std::vector<LikeSpanFinder::Span> LikeSpanFinder::findDecoded(std::string_view u
         if (!found)
             break;
         spans.push_back(Span{starts[begin], starts[pos]});
+        // Left to right, the next occurrence begins where this one ends
+        // (every match has at least one character).
+        if (overlap == SpanOverlap::LeftToRight)
+            begin = pos - 1;
     }
     return spans;
 }
