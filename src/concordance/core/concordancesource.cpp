@@ -97,18 +97,25 @@ std::optional<std::vector<std::uint32_t>> resultPlaces(sqlite3 *db, SearchMode m
 ConcordanceOutcome readConcordance(const DatabaseLocation &location, const QString &queryText, int width,
                                    const VariantTable *variants, TermIndexRegistry *index)
 {
-    ConcordanceOutcome outcome;
     auto query = ConcordanceQuery::fromQueryText(queryText, variants);
     if (!query.ok()) {
+        ConcordanceOutcome outcome;
         outcome.failure = query.failure();
         return outcome;
     }
-    if (!query->hasTerms()) {
+    return readConcordance(location, query.value(), width, index);
+}
+
+ConcordanceOutcome readConcordance(const DatabaseLocation &location, const ConcordanceQuery &query, int width,
+                                   TermIndexRegistry *index)
+{
+    ConcordanceOutcome outcome;
+    if (!query.hasTerms()) {
         outcome.end = ConcordanceEnd::NoQuery;
         return outcome;
     }
     if (index && ContentDatabase::detectFormat(location.database) == ContentDatabase::Format::SQLite)
-        if (auto read = readConcordanceWithIndex(*index, location.database, query.value(), width))
+        if (auto read = readConcordanceWithIndex(*index, location.database, query, width))
             return std::move(*read);
     auto db = ContentDatabase::openReadOnly(location.database);
     if (!db.ok()) {
@@ -119,7 +126,7 @@ ConcordanceOutcome readConcordance(const DatabaseLocation &location, const QStri
     // One pass over the table in its storage order, the fastest; the records
     // found are put in result order afterwards. The date is read only where
     // the search orders by it: "+" lists a table that has none.
-    const bool byDate = query->mode() != SearchMode::AnyTerm;
+    const bool byDate = query.mode() != SearchMode::AnyTerm;
     auto stmt = prepare(handle,
                         byDate ? "SELECT _rowid_, subject, htm, content, date FROM maindata"
                                : "SELECT _rowid_, subject, htm, content FROM maindata",
@@ -139,7 +146,7 @@ ConcordanceOutcome readConcordance(const DatabaseLocation &location, const QStri
             continue; // found by no term
         const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(row, 3));
         const std::string_view content(text ? text : "", std::size_t(sqlite3_column_bytes(row, 3)));
-        if (!query->inResult(content))
+        if (!query.inResult(content))
             continue;
         DatedRow dated;
         dated.rowId = sqlite3_column_int64(row, 0);
@@ -148,7 +155,7 @@ ConcordanceOutcome readConcordance(const DatabaseLocation &location, const QStri
         resultRows.push_back(std::move(dated));
         const std::size_t recordsBefore = read.records.size();
         const std::size_t linesBefore = read.lines.size();
-        addConcordanceRecord(read, query.value(), Concordance::Record{columnText(row, 1), columnText(row, 2), 0},
+        addConcordanceRecord(read, query, Concordance::Record{columnText(row, 1), columnText(row, 2), 0},
                              content);
         if (read.records.size() != recordsBefore)
             found.push_back(Found{std::uint32_t(resultRows.size() - 1), std::uint32_t(recordsBefore),
@@ -160,7 +167,7 @@ ConcordanceOutcome readConcordance(const DatabaseLocation &location, const QStri
     }
     stmt->reset(); // the read ends here: ordering writes only SQLite's temporary space
     std::string error;
-    const auto places = resultPlaces(handle, query->mode(), resultRows, error);
+    const auto places = resultPlaces(handle, query.mode(), resultRows, error);
     if (!places) {
         outcome.failure = readFailure(location.database, QString::fromUtf8(error.c_str()));
         return outcome;

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+class ConcordanceQuery;
 class TermIndexRegistry;
 class VariantTable;
 
@@ -34,3 +35,7 @@ struct ConcordanceOutcome {
 // (readConcordanceWithIndex): the same lines. Shows nothing.
 ConcordanceOutcome readConcordance(const DatabaseLocation &location, const QString &queryText, int width,
                                    const VariantTable *variants = nullptr, TermIndexRegistry *index = nullptr);
+
+// The same for a query already read (an extended one among them).
+ConcordanceOutcome readConcordance(const DatabaseLocation &location, const ConcordanceQuery &query, int width,
+                                   TermIndexRegistry *index = nullptr);

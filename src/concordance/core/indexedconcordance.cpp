@@ -4,6 +4,8 @@
 #include "concordancelines.h"
 #include "concordancequery.h"
 #include "contentdatabase.h"
+#include "extendedcandidates.h"
+#include "extendedmatcher.h"
 #include "termindexregistry.h"
 
 #include <sqlite3.h>
@@ -33,7 +35,13 @@ std::optional<ConcordanceOutcome> readConcordanceWithIndex(TermIndexRegistry &re
     if (!index)
         return std::nullopt;
     const bool all = query.mode() != SearchMode::AnyTerm;
-    std::optional<CollectionIndex::Answer> answer = index->answer(all, query.patternTexts());
+    std::optional<CollectionIndex::Answer> answer;
+    if (query.extended()) {
+        if (std::optional<Roaring> candidates = extendedCandidates(*index, query.extended()->candidatePatterns()))
+            answer = CollectionIndex::Answer{std::move(*candidates), false};
+    } else {
+        answer = index->answer(all, query.patternTexts());
+    }
     // Records read one by one cost more than their share of a scan in
     // storage order: beyond a fifth of the records the scan is faster.
     if (answer && answer->ordinals.cardinality() * 5 > index->recordCount())

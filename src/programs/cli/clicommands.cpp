@@ -1,6 +1,7 @@
 #include "clicommands.h"
 
 #include "contentdatabase.h"
+#include "extendedcommands.h"
 #include "databaselocation.h"
 #include "highlightedpagewriter.h"
 #include "indexprogress.h"
@@ -104,9 +105,20 @@ QueryPlan planOf(const QString &query, const std::optional<VariantTable> &varian
     return variants ? buildVariantQuery(trimBlanks(query), *variants) : buildQuery(trimBlanks(query));
 }
 
+// Takes "--extended" from anywhere among the options (before the query).
+bool takeExtended(QStringList &args)
+{
+    const qsizetype at = args.indexOf(QStringLiteral("--extended"));
+    if (at < 0 || at == args.size() - 1)
+        return false;
+    args.removeAt(at);
+    return true;
+}
+
 int statement(QStringList args)
 {
     bool wanted = false;
+    const bool extended = takeExtended(args);
     const QString folder = takeProgramFolder(args, &wanted);
     if (args.size() != 1)
         return usage();
@@ -114,6 +126,8 @@ int statement(QStringList args)
     const std::optional<VariantTable> variants = variantTable(folder, wanted, failed);
     if (failed)
         return 2;
+    if (extended)
+        return extendedStatement(args.first(), variants ? &*variants : nullptr);
     const QueryPlan plan = planOf(args.first(), variants);
     writeUtf8(stdout, searchModeText(plan.mode) + QLatin1Char('\n') + plan.TermsText + QLatin1Char('\n') + plan.SqlText
                           + QLatin1Char('\n'));
@@ -123,6 +137,7 @@ int statement(QStringList args)
 int search(QStringList args)
 {
     bool wanted = false;
+    const bool extended = takeExtended(args);
     const QString folder = takeProgramFolder(args, &wanted);
     const DatabaseLocation location = DatabaseLocation::inFolder(folder);
     if (args.size() != 1)
@@ -131,6 +146,8 @@ int search(QStringList args)
     const std::optional<VariantTable> variants = variantTable(folder, wanted, failed);
     if (failed)
         return 2;
+    if (extended)
+        return extendedSearch(args.first(), folder, variants ? &*variants : nullptr);
     // A script's search lives too short to finish a build: it uses a kept
     // index (made by "index") and otherwise scans.
     TermIndexRegistry index(location.tmpFolder, IndexBuilding::OnRequest);

@@ -4,6 +4,7 @@
 #include "concordanceorder.h"
 #include "concordancesource.h"
 #include "databaselocation.h"
+#include "extendedcommands.h"
 #include "termindexregistry.h"
 #include "varianttable.h"
 
@@ -35,11 +36,16 @@ int kwicCommand(QStringList args, const QString &defaultFolder)
     QString folder;
     int width = 12;
     bool variants = false;
-    while ((!args.isEmpty() && args.first() == QLatin1String("--variants"))
+    bool extended = false;
+    while ((!args.isEmpty() && (args.first() == QLatin1String("--variants") || args.first() == QLatin1String("--extended")))
            || (args.size() >= 2 && args.first().startsWith(QStringLiteral("--")))) {
         const QString option = args.takeFirst();
         if (option == QLatin1String("--variants")) {
             variants = true;
+            continue;
+        }
+        if (option == QLatin1String("--extended")) {
+            extended = true;
             continue;
         }
         const QString value = args.takeFirst();
@@ -69,6 +75,8 @@ int kwicCommand(QStringList args, const QString &defaultFolder)
         }
         table = std::move(loaded).value();
     }
+    if (extended)
+        return extendedKwic(args.first(), programFolder, width, table ? &*table : nullptr);
     // A kept index ("tamvex-cli index") is read when it fits; none is built.
     TermIndexRegistry index(location.tmpFolder, IndexBuilding::OnRequest);
     const ConcordanceOutcome outcome

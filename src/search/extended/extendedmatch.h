@@ -20,4 +20,5 @@ struct ExtendedMatch {
     bool matches = false;
     std::vector<CodePointSpan> spans;           // in code points of the content
     std::vector<LikeSpanFinder::Span> byteSpans; // the same, in bytes of its UTF-8
+    std::vector<int> terms; // for each span, the term that found it (ExtendedMatcher::terms())
 };

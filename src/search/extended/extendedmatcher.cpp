@@ -14,7 +14,19 @@ namespace {
 
 using Span = LikeSpanFinder::Span;
 
-bool byPlace(const Span &a, const Span &b) { return a.begin != b.begin ? a.begin < b.begin : a.end < b.end; }
+// Sorts found occurrences by place and keeps each stretch once, with the
+// first term (in query order) that found it.
+template <typename F>
+void sortUnique(std::vector<F> &found)
+{
+    std::sort(found.begin(), found.end(), [](const F &a, const F &b) {
+        return a.span.begin != b.span.begin ? a.span.begin < b.span.begin
+            : a.span.end != b.span.end      ? a.span.end < b.span.end
+                                            : a.term < b.term;
+    });
+    found.erase(std::unique(found.begin(), found.end(), [](const F &a, const F &b) { return a.span == b.span; }),
+                found.end());
+}
 
 // Characters between occurrences are counted without punctuation, symbols,
 // separators (blanks, line breaks) and other controls.
@@ -109,7 +121,11 @@ Result<ExtendedMatcher> ExtendedMatcher::compile(const ExtendedQuery &query, con
                 auto finder = LikeSpanFinder::compile(term);
                 if (!finder.ok())
                     return finder.failure();
-                Alternative a{QLatin1Char('%') + term + QLatin1Char('%'), std::move(finder).value(), {}};
+                Alternative a{QLatin1Char('%') + term + QLatin1Char('%'), std::move(finder).value(), {}, -1};
+                if (!clause.negated) {
+                    a.index = int(matcher.m_terms.size());
+                    matcher.m_terms << alternative.term;
+                }
                 for (const QString &exclusion : alternative.exclusions) {
                     auto excluded = LikeSpanFinder::compile(read(exclusion));
                     if (!excluded.ok())
@@ -125,19 +141,18 @@ Result<ExtendedMatcher> ExtendedMatcher::compile(const ExtendedQuery &query, con
     return matcher;
 }
 
-std::vector<LikeSpanFinder::Span> ExtendedMatcher::occurrences(const Unit &unit, std::string_view utf8) const
+std::vector<ExtendedMatcher::Found> ExtendedMatcher::occurrences(const Unit &unit, std::string_view utf8) const
 {
-    std::vector<Span> all;
+    std::vector<Found> all;
     for (const Alternative &alternative : unit) {
         std::vector<Span> spans = alternative.term.find(utf8, SpanOverlap::LeftToRight);
         for (std::size_t x = 0; x < alternative.exclusions.size() && !spans.empty(); ++x)
             dropInside(spans, alternative.exclusions[x].find(utf8, SpanOverlap::LeftToRight));
-        all.insert(all.end(), spans.begin(), spans.end());
+        for (const Span &s : spans)
+            all.push_back(Found{s, alternative.index});
     }
-    if (unit.size() > 1) {
-        std::sort(all.begin(), all.end(), byPlace);
-        all.erase(std::unique(all.begin(), all.end()), all.end());
-    }
+    if (unit.size() > 1)
+        sortUnique(all);
     return all;
 }
 
@@ -145,7 +160,7 @@ ExtendedMatch ExtendedMatcher::evaluate(std::string_view utf8) const
 {
     ExtendedMatch match;
     Text text(utf8);
-    std::vector<Span> taking;
+    std::vector<Found> taking;
     // The "!" clauses first: they are answered by one unit and end most
     // records that fail them without a look at the others.
     std::vector<const Clause *> order;
@@ -162,13 +177,13 @@ ExtendedMatch ExtendedMatcher::evaluate(std::string_view utf8) const
             continue;
         }
         if (clause->units.size() == 1) {
-            std::vector<Span> spans = occurrences(clause->units.front(), utf8);
+            std::vector<Found> spans = occurrences(clause->units.front(), utf8);
             if (spans.empty())
                 return match;
             taking.insert(taking.end(), spans.begin(), spans.end());
             continue;
         }
-        std::vector<std::vector<Span>> bytes;
+        std::vector<std::vector<Found>> bytes;
         std::vector<std::vector<CodePointSpan>> units;
         for (const Unit &unit : clause->units) {
             bytes.push_back(occurrences(unit, utf8));
@@ -176,8 +191,8 @@ ExtendedMatch ExtendedMatcher::evaluate(std::string_view utf8) const
                 return match;
             std::vector<CodePointSpan> points;
             points.reserve(bytes.back().size());
-            for (const Span &s : bytes.back())
-                points.push_back(text.codePoints(s));
+            for (const Found &f : bytes.back())
+                points.push_back(text.codePoints(f.span));
             units.push_back(std::move(points));
         }
         const std::vector<std::vector<bool>> part = chainParticipants(units, clause->links, text.counted());
@@ -190,12 +205,15 @@ ExtendedMatch ExtendedMatcher::evaluate(std::string_view utf8) const
             return match;
     }
     match.matches = true;
-    std::sort(taking.begin(), taking.end(), byPlace);
-    taking.erase(std::unique(taking.begin(), taking.end()), taking.end());
+    sortUnique(taking);
     match.spans.reserve(taking.size());
-    for (const Span &s : taking)
-        match.spans.push_back(text.codePoints(s));
-    match.byteSpans = std::move(taking);
+    match.byteSpans.reserve(taking.size());
+    match.terms.reserve(taking.size());
+    for (const Found &f : taking) {
+        match.spans.push_back(text.codePoints(f.span));
+        match.byteSpans.push_back(f.span);
+        match.terms.push_back(f.term);
+    }
     return match;
 }
 

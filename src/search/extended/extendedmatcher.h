@@ -39,11 +39,22 @@ public:
     // "!" clauses narrow nothing.
     std::vector<QStringList> candidatePatterns() const;
 
+    // The terms whose occurrences can take part, as typed, in the order of
+    // the query (the alternatives of every clause without "!"): what
+    // ExtendedMatch::terms counts in.
+    const QStringList &terms() const { return m_terms; }
+
 private:
     struct Alternative {
         QString pattern; // "%" + term + "%" as searched
         LikeSpanFinder term;
         std::vector<LikeSpanFinder> exclusions;
+        int index = -1; // in m_terms; -1 in a "!" clause
+    };
+    // An occurrence and the term that found it.
+    struct Found {
+        LikeSpanFinder::Span span;
+        int term = -1;
     };
     using Unit = std::vector<Alternative>;
     struct Clause {
@@ -53,7 +64,8 @@ private:
     };
     class Text;
 
-    std::vector<LikeSpanFinder::Span> occurrences(const Unit &unit, std::string_view utf8) const;
+    std::vector<Found> occurrences(const Unit &unit, std::string_view utf8) const;
 
     std::vector<Clause> m_clauses;
+    QStringList m_terms;
 };

@@ -50,11 +50,12 @@ std::optional<std::string_view> contentOf(sqlite3_stmt *stmt, int column)
 
 bool cancelled(const SearchCancel *cancel) { return cancel && cancel->cancelled(); }
 
+}
+
 // Through the index: the candidates' content, read by row id in ordinal
-// (= result) order, with titles and page paths from its catalogue. nullopt
-// when there is no index for the file as it is, or it cannot answer.
-std::optional<Result<ResultRows>> indexedRows(const ExtendedMatcher &matcher, TermIndexRegistry &registry,
-                                              const QString &path, const SearchCancel *cancel)
+// (= result) order, with titles and page paths from its catalogue.
+std::optional<Result<ResultRows>> extendedRowsFromIndex(const ExtendedMatcher &matcher, TermIndexRegistry &registry,
+                                                        const QString &path, const SearchCancel *cancel)
 {
     if (ContentDatabase::detectFormat(path) != ContentDatabase::Format::SQLite || !registry.indexFor(path))
         return std::nullopt;
@@ -91,6 +92,8 @@ std::optional<Result<ResultRows>> indexedRows(const ExtendedMatcher &matcher, Te
         return std::nullopt;
     return Result<ResultRows>(std::move(rows));
 }
+
+namespace {
 
 // Without an index: every record, in result order.
 Result<ResultRows> scannedRows(const ExtendedMatcher &matcher, const QString &path, const SearchCancel *cancel)
@@ -133,7 +136,7 @@ SearchOutcome runExtendedSearch(const ExtendedMatcher &matcher, const QString &q
         return runSearch(buildQuery(QString()), location, index, cancel);
     std::optional<Result<ResultRows>> rows;
     if (index)
-        rows = indexedRows(matcher, *index, location.database, cancel);
+        rows = extendedRowsFromIndex(matcher, *index, location.database, cancel);
     if (!rows)
         rows = scannedRows(matcher, location.database, cancel);
     if (cancelled(cancel) || (!rows->ok() && isInterrupted(rows->failure())))

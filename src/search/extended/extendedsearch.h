@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class ExtendedMatcher;
 class TermIndexRegistry;
 
@@ -21,3 +23,10 @@ class TermIndexRegistry;
 SearchOutcome runExtendedSearch(const ExtendedMatcher &matcher, const QString &queryText,
                                 const DatabaseLocation &location, TermIndexRegistry *index = nullptr,
                                 const SearchCancel *cancel = nullptr);
+
+// The same rows through the index alone: nullopt when there is no index
+// made from the SQLite file at databasePath as it is now, or it cannot
+// answer (damaged, or the file is not what it describes).
+std::optional<Result<ResultRows>> extendedRowsFromIndex(const ExtendedMatcher &matcher, TermIndexRegistry &registry,
+                                                        const QString &databasePath,
+                                                        const SearchCancel *cancel = nullptr);

@@ -58,6 +58,7 @@ private Q_SLOTS:
     void wellFormed();
     void messageInTraditionalChinese();
     void manyOccurrencesStayFast();
+    void spansKnowTheirTerms();
     void candidatesAreTheUnitsWithoutExclusions();
 };
 
@@ -131,6 +132,7 @@ void TestExtendedQuery::rules()
     QCOMPARE(match.matches, matches);
     QCOMPARE(shown(spansOf(match)), shown(expected.taking));
     QCOMPARE(match.byteSpans.size(), match.spans.size());
+    QCOMPARE(match.terms.size(), match.spans.size());
 }
 
 void TestExtendedQuery::randomQueriesAgreeWithTheRules()
@@ -297,6 +299,20 @@ void TestExtendedQuery::manyOccurrencesStayFast()
     QVERIFY(match.matches);
     QCOMPARE(match.spans.size(), std::size_t(3));
     QVERIFY2(timer.elapsed() < 20000, "the chain looked at every pair");
+}
+
+void TestExtendedQuery::spansKnowTheirTerms()
+{
+    // The marks count by term: each span names the alternative that found
+    // it, the first in the query when two found the same stretch.
+    const ParsedExtendedQuery parsed = parseExtendedQuery(u"!麻黃 桂|桂枝 NEAR/2 芍藥 桂"_s);
+    auto matcher = ExtendedMatcher::compile(parsed.query);
+    QVERIFY(matcher.ok());
+    QCOMPARE(matcher->terms(), (QStringList{u"桂"_s, u"桂枝"_s, u"芍藥"_s, u"桂"_s}));
+    const ExtendedMatch match = matcher->evaluate(u"桂枝芍藥"_s);
+    QVERIFY(match.matches);
+    QCOMPARE(match.spans, (std::vector<CodePointSpan>{{0, 1}, {0, 2}, {2, 4}}));
+    QCOMPARE(match.terms, (std::vector<int>{0, 1, 2}));
 }
 
 void TestExtendedQuery::candidatesAreTheUnitsWithoutExclusions()
