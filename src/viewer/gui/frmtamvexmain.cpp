@@ -307,7 +307,9 @@ void FrmTamvexMain::Grd1_RowColChange()
 {
     const bool secondBranch = usesSecondBranch(LastMode);
     const QString pagePath = m_Grd1->TextMatrix(m_Grd1->Row(), 1);
-    const QString terms = displayTerms(LastMode, m_TxtQuery->currentText());
+    // An extended query's rows are marked by its terms, not by its text.
+    const QString terms = m_rowsExtended ? m_rowsExtended->terms().join(QLatin1Char(' '))
+                                         : displayTerms(LastMode, m_TxtQuery->currentText());
     const HighlightReport report = writeHighlightedPageReport(ProgramFolder(), TempPagePath, pagePath, terms,
                                                              m_variants->markingTable());
     m_ct->setText(ctCaption(m_Grd1->Row()));
