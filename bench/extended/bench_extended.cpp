@@ -92,7 +92,7 @@ void measure(const QString &name, const QString &label, const DatabaseLocation &
     const auto matcher = ExtendedMatcher::compile(parsed.query);
     if (!parsed.ok() || !matcher.ok())
         return;
-    std::size_t pr = plainRows(location, plain, &registry), nr = extendedRows(location, *matcher, near, &registry);
+    std::size_t pr = plainRows(location, plain, &registry), nr = extendedRows(location, matcher.value(), near, &registry);
     plainRows(location, plain, nullptr);
     std::vector<double> pi, ni, ps, ns;
     for (int i = 0; i < kRuns; ++i) {
@@ -100,7 +100,7 @@ void measure(const QString &name, const QString &label, const DatabaseLocation &
             into.push_back(onceMs([&] { pr = plainRows(location, plain, with); }));
         };
         const auto timeNear = [&](TermIndexRegistry *with, std::vector<double> &into) {
-            into.push_back(onceMs([&] { nr = extendedRows(location, *matcher, near, with); }));
+            into.push_back(onceMs([&] { nr = extendedRows(location, matcher.value(), near, with); }));
         };
         // Which goes first alternates, so that neither gains from the other.
         if (i % 2 == 0) {
@@ -111,7 +111,8 @@ void measure(const QString &name, const QString &label, const DatabaseLocation &
     }
     const double p = median(pi), n = median(ni);
     const bool met = n <= goalMs && n <= goalRatio * std::max(p, 1.0);
-    const QString process = cli.isEmpty() ? QStringLiteral("-") : QString::number(processMs(cli, location.database.section(QLatin1Char('/'), 0, -2), near), 'f', 1);
+    const QString folder = location.database.section(QLatin1Char('/'), 0, -2);
+    const QString process = cli.isEmpty() ? QStringLiteral("-") : QString::number(processMs(cli, folder, near), 'f', 1);
     std::printf("| %s | %s «%s» | %zu | %zu | %.2f | %.2f | %.2fx | %.1f | %.1f | %s | %s |\n", name.toUtf8().constData(),
                 label.toUtf8().constData(), near.toUtf8().constData(), pr, nr, p, n, n / std::max(p, 0.01), median(ps),
                 median(ns), process.toUtf8().constData(), met ? "goal met" : "goal not met");
