@@ -55,7 +55,7 @@ QStringList ConcordanceQuery::patternTexts() const
 bool ConcordanceQuery::inResult(std::string_view content) const
 {
     if (m_extended)
-        return m_extended->evaluate(content).matches;
+        return m_extended->matches(content);
     const bool all = m_mode != SearchMode::AnyTerm;
     for (const LikePattern &pattern : m_patterns)
         if (pattern.matches(content) != all)

@@ -1,11 +1,9 @@
 #include "extendedmatcher.h"
 
+#include "contentplaces.h"
 #include "proximitychain.h"
-#include "utf8offsets.h"
 #include "variantquery.h"
 #include "varianttable.h"
-
-#include <QChar>
 
 #include <algorithm>
 #include <optional>
@@ -28,34 +26,23 @@ void sortUnique(std::vector<F> &found)
                 found.end());
 }
 
-// Characters between occurrences are counted without punctuation, symbols,
-// separators (blanks, line breaks) and other controls.
-bool counts(char32_t c)
+// Every beginning and end of the spans, ascending, each once.
+std::vector<std::size_t> boundaries(const std::vector<std::vector<Span>> &lists)
 {
-    switch (QChar::category(c)) {
-    case QChar::Punctuation_Connector:
-    case QChar::Punctuation_Dash:
-    case QChar::Punctuation_Open:
-    case QChar::Punctuation_Close:
-    case QChar::Punctuation_InitialQuote:
-    case QChar::Punctuation_FinalQuote:
-    case QChar::Punctuation_Other:
-    case QChar::Symbol_Math:
-    case QChar::Symbol_Currency:
-    case QChar::Symbol_Modifier:
-    case QChar::Symbol_Other:
-    case QChar::Separator_Space:
-    case QChar::Separator_Line:
-    case QChar::Separator_Paragraph:
-    case QChar::Other_Control:
-    case QChar::Other_Format:
-    case QChar::Other_Surrogate:
-    case QChar::Other_PrivateUse:
-    case QChar::Other_NotAssigned:
-        return false;
-    default:
-        return true;
-    }
+    std::vector<std::size_t> offsets;
+    for (const auto &list : lists)
+        for (const Span &s : list) {
+            offsets.push_back(s.begin);
+            offsets.push_back(s.end);
+        }
+    std::sort(offsets.begin(), offsets.end());
+    offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+    return offsets;
+}
+
+ContentPlace placeOf(const std::vector<std::size_t> &offsets, const std::vector<ContentPlace> &places, std::size_t at)
+{
+    return places[std::size_t(std::lower_bound(offsets.begin(), offsets.end(), at) - offsets.begin())];
 }
 
 // Drops the spans (sorted, without overlap) that lie inside one of
@@ -70,43 +57,6 @@ void dropInside(std::vector<Span> &spans, const std::vector<Span> &outer)
     });
 }
 }
-
-// The content decoded once, on first need: where each code point begins and
-// how many counted characters precede it.
-class ExtendedMatcher::Text {
-public:
-    explicit Text(std::string_view utf8) : m_utf8(utf8) {}
-
-    int codePointAt(std::size_t byte)
-    {
-        decode();
-        return int(std::lower_bound(m_starts.begin(), m_starts.end(), byte) - m_starts.begin());
-    }
-    CodePointSpan codePoints(const Span &s) { return CodePointSpan{codePointAt(s.begin), codePointAt(s.end)}; }
-    const std::vector<int> &counted()
-    {
-        decode();
-        return m_counted;
-    }
-
-private:
-    void decode()
-    {
-        if (m_decoded)
-            return;
-        m_decoded = true;
-        std::u32string raw;
-        decodeWithOffsets(m_utf8, raw, m_starts);
-        m_counted.assign(raw.size() + 1, 0);
-        for (std::size_t i = 0; i < raw.size(); ++i)
-            m_counted[i + 1] = m_counted[i] + (counts(raw[i]) ? 1 : 0);
-    }
-
-    std::string_view m_utf8;
-    bool m_decoded = false;
-    std::vector<std::size_t> m_starts;
-    std::vector<int> m_counted;
-};
 
 Result<ExtendedMatcher> ExtendedMatcher::compile(const ExtendedQuery &query, const VariantTable *variants)
 {
@@ -158,8 +108,36 @@ std::vector<ExtendedMatcher::Found> ExtendedMatcher::occurrences(const Unit &uni
 
 ExtendedMatch ExtendedMatcher::evaluate(std::string_view utf8) const
 {
+    return evaluate(utf8, true);
+}
+
+bool ExtendedMatcher::matches(std::string_view utf8) const
+{
+    return evaluate(utf8, false).matches;
+}
+
+std::vector<std::vector<bool>> ExtendedMatcher::chain(const Clause &clause, const std::vector<std::vector<Found>> &found,
+                                                      std::string_view utf8)
+{
+    std::vector<std::vector<Span>> spans(found.size());
+    for (std::size_t u = 0; u < found.size(); ++u)
+        for (const Found &f : found[u])
+            spans[u].push_back(f.span);
+    // One pass over the content gives the counted characters before every
+    // place an occurrence begins or ends.
+    const std::vector<std::size_t> offsets = boundaries(spans);
+    const std::vector<ContentPlace> places = contentPlaces(utf8, offsets);
+    std::vector<std::vector<ChainOccurrence>> units(spans.size());
+    for (std::size_t u = 0; u < spans.size(); ++u)
+        for (const Span &s : spans[u])
+            units[u].push_back(ChainOccurrence{int(s.begin), int(s.end), placeOf(offsets, places, s.begin).counted,
+                                               placeOf(offsets, places, s.end).counted});
+    return chainParticipants(units, clause.links);
+}
+
+ExtendedMatch ExtendedMatcher::evaluate(std::string_view utf8, bool withSpans) const
+{
     ExtendedMatch match;
-    Text text(utf8);
     std::vector<Found> taking;
     // The "!" clauses first: they are answered by one unit and end most
     // records that fail them without a look at the others.
@@ -183,37 +161,39 @@ ExtendedMatch ExtendedMatcher::evaluate(std::string_view utf8) const
             taking.insert(taking.end(), spans.begin(), spans.end());
             continue;
         }
-        std::vector<std::vector<Found>> bytes;
-        std::vector<std::vector<CodePointSpan>> units;
+        std::vector<std::vector<Found>> found;
         for (const Unit &unit : clause->units) {
-            bytes.push_back(occurrences(unit, utf8));
-            if (bytes.back().empty())
+            found.push_back(occurrences(unit, utf8));
+            if (found.back().empty())
                 return match;
-            std::vector<CodePointSpan> points;
-            points.reserve(bytes.back().size());
-            for (const Found &f : bytes.back())
-                points.push_back(text.codePoints(f.span));
-            units.push_back(std::move(points));
         }
-        const std::vector<std::vector<bool>> part = chainParticipants(units, clause->links, text.counted());
+        const std::vector<std::vector<bool>> part = chain(*clause, found, utf8);
         const std::size_t before = taking.size();
-        for (std::size_t u = 0; u < bytes.size(); ++u)
-            for (std::size_t j = 0; j < bytes[u].size(); ++j)
+        for (std::size_t u = 0; u < found.size(); ++u)
+            for (std::size_t j = 0; j < found[u].size(); ++j)
                 if (part[u][j])
-                    taking.push_back(bytes[u][j]);
+                    taking.push_back(found[u][j]);
         if (taking.size() == before)
             return match;
     }
     match.matches = true;
+    if (!withSpans)
+        return match;
     sortUnique(taking);
+    std::vector<Span> spans;
+    spans.reserve(taking.size());
+    for (const Found &f : taking)
+        spans.push_back(f.span);
+    const std::vector<std::size_t> offsets = boundaries({spans});
+    const std::vector<ContentPlace> places = contentPlaces(utf8, offsets);
     match.spans.reserve(taking.size());
-    match.byteSpans.reserve(taking.size());
     match.terms.reserve(taking.size());
     for (const Found &f : taking) {
-        match.spans.push_back(text.codePoints(f.span));
-        match.byteSpans.push_back(f.span);
+        match.spans.push_back(CodePointSpan{placeOf(offsets, places, f.span.begin).codePoint,
+                                            placeOf(offsets, places, f.span.end).codePoint});
         match.terms.push_back(f.term);
     }
+    match.byteSpans = std::move(spans);
     return match;
 }
 

@@ -32,6 +32,8 @@ public:
     // of the alternative's exclusions do not count.
     ExtendedMatch evaluate(std::string_view utf8) const;
     ExtendedMatch evaluate(const QString &text) const;
+    // Only whether it matches (the search's question): no places are made.
+    bool matches(std::string_view utf8) const;
 
     // What narrows the records through a term index: for every unit of a
     // clause without "!", the like patterns ("%" + term + "%") of its
@@ -62,9 +64,11 @@ private:
         std::vector<Unit> units;
         std::vector<ProximityLink> links;
     };
-    class Text;
-
     std::vector<Found> occurrences(const Unit &unit, std::string_view utf8) const;
+    ExtendedMatch evaluate(std::string_view utf8, bool withSpans) const;
+    // The flags of chainParticipants for a chain clause's occurrences.
+    static std::vector<std::vector<bool>> chain(const Clause &clause, const std::vector<std::vector<Found>> &found,
+                                                std::string_view utf8);
 
     std::vector<Clause> m_clauses;
     QStringList m_terms;

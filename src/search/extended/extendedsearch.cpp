@@ -84,7 +84,7 @@ std::optional<Result<ResultRows>> extendedRowsFromIndex(const ExtendedMatcher &m
         if (sqlite3_step(row) != SQLITE_ROW)
             return std::nullopt; // not the file the index describes
         const std::optional<std::string_view> content = contentOf(row, 0);
-        if (content && matcher.evaluate(*content).matches)
+        if (content && matcher.matches(*content))
             rows.push_back(ResultRow{index->subject(ordinal), index->htm(ordinal)});
         sqlite3_reset(row);
     }
@@ -119,7 +119,7 @@ Result<ResultRows> scannedRows(const ExtendedMatcher &matcher, const QString &pa
         if (read != SQLITE_ROW)
             return readFailure(handle, path);
         const std::optional<std::string_view> content = contentOf(row, 2);
-        if (content && matcher.evaluate(*content).matches)
+        if (content && matcher.matches(*content))
             rows.push_back(ResultRow{columnText(row, 0), columnText(row, 1)});
         sqlite3_reset(row);
     }

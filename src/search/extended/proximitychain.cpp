@@ -4,20 +4,23 @@
 
 namespace {
 
+// A place and the counted characters before it.
+using Place = std::pair<int, int>;
+
 // The occurrences of one side that are still possible, sorted by where they
 // end and by where they begin.
 struct Reachable {
-    std::vector<int> ends;
-    std::vector<int> begins;
+    std::vector<Place> ends;
+    std::vector<Place> begins;
 };
 
-Reachable reachable(const std::vector<CodePointSpan> &spans, const std::vector<bool> &flags)
+Reachable reachable(const std::vector<ChainOccurrence> &spans, const std::vector<bool> &flags)
 {
     Reachable r;
     for (std::size_t i = 0; i < spans.size(); ++i)
         if (flags[i]) {
-            r.ends.push_back(spans[i].end);
-            r.begins.push_back(spans[i].begin);
+            r.ends.emplace_back(spans[i].end, spans[i].countedToEnd);
+            r.begins.emplace_back(spans[i].begin, spans[i].countedBefore);
         }
     std::sort(r.ends.begin(), r.ends.end());
     std::sort(r.begins.begin(), r.begins.end());
@@ -28,17 +31,21 @@ Reachable reachable(const std::vector<CodePointSpan> &spans, const std::vector<b
 // an occurrence ending before s may pair with it; otherMayFollow: one
 // beginning after s may. The nearest on each side has the fewest counted
 // characters between, because counted only grows along the text.
-bool linked(const CodePointSpan &s, const Reachable &other, const ProximityLink &link, bool otherMayPrecede,
-            bool otherMayFollow, const std::vector<int> &counted)
+bool linked(const ChainOccurrence &s, const Reachable &other, const ProximityLink &link, bool otherMayPrecede,
+            bool otherMayFollow)
 {
+    const auto byPlace = [](const Place &a, int at) { return a.first < at; };
     if (otherMayPrecede) {
-        const auto after = std::upper_bound(other.ends.begin(), other.ends.end(), s.begin);
-        if (after != other.ends.begin() && counted[s.begin] - counted[*std::prev(after)] <= link.distance)
+        // The last end at or before s begins.
+        const auto after = std::upper_bound(other.ends.begin(), other.ends.end(), s.begin,
+                                            [](int at, const Place &a) { return at < a.first; });
+        if (after != other.ends.begin() && s.countedBefore - std::prev(after)->second <= link.distance)
             return true;
     }
     if (otherMayFollow) {
-        const auto next = std::lower_bound(other.begins.begin(), other.begins.end(), s.end);
-        if (next != other.begins.end() && counted[*next] - counted[s.end] <= link.distance)
+        // The first beginning at or after s ends.
+        const auto next = std::lower_bound(other.begins.begin(), other.begins.end(), s.end, byPlace);
+        if (next != other.begins.end() && next->second - s.countedToEnd <= link.distance)
             return true;
     }
     return false;
@@ -47,20 +54,19 @@ bool linked(const CodePointSpan &s, const Reachable &other, const ProximityLink 
 // Sets flags[j] to whether occurrence j of `spans` has a reachable partner
 // in `other` (whose flags are otherFlags) across link; `spansOnRight` tells
 // which operand of the link spans is.
-void step(const std::vector<CodePointSpan> &spans, std::vector<bool> &flags, const std::vector<CodePointSpan> &other,
-          const std::vector<bool> &otherFlags, const ProximityLink &link, bool spansOnRight,
-          const std::vector<int> &counted)
+void step(const std::vector<ChainOccurrence> &spans, std::vector<bool> &flags,
+          const std::vector<ChainOccurrence> &other, const std::vector<bool> &otherFlags, const ProximityLink &link,
+          bool spansOnRight)
 {
     const Reachable partners = reachable(other, otherFlags);
     const bool near = link.kind == Proximity::Near;
     for (std::size_t j = 0; j < spans.size(); ++j)
-        flags[j] = flags[j] && linked(spans[j], partners, link, near || spansOnRight, near || !spansOnRight, counted);
+        flags[j] = flags[j] && linked(spans[j], partners, link, near || spansOnRight, near || !spansOnRight);
 }
 }
 
-std::vector<std::vector<bool>> chainParticipants(const std::vector<std::vector<CodePointSpan>> &units,
-                                                 const std::vector<ProximityLink> &links,
-                                                 const std::vector<int> &counted)
+std::vector<std::vector<bool>> chainParticipants(const std::vector<std::vector<ChainOccurrence>> &units,
+                                                 const std::vector<ProximityLink> &links)
 {
     const std::size_t k = units.size();
     std::vector<std::vector<bool>> forward(k), backward(k);
@@ -71,9 +77,9 @@ std::vector<std::vector<bool>> chainParticipants(const std::vector<std::vector<C
     // Forward: occurrence j of unit i ends a chain u1..ui that holds;
     // backward: it starts a chain ui..uk that holds.
     for (std::size_t i = 1; i < k; ++i)
-        step(units[i], forward[i], units[i - 1], forward[i - 1], links[i - 1], true, counted);
+        step(units[i], forward[i], units[i - 1], forward[i - 1], links[i - 1], true);
     for (std::size_t i = k - 1; i-- > 0;)
-        step(units[i], backward[i], units[i + 1], backward[i + 1], links[i], false, counted);
+        step(units[i], backward[i], units[i + 1], backward[i + 1], links[i], false);
     for (std::size_t i = 0; i < k; ++i)
         for (std::size_t j = 0; j < units[i].size(); ++j)
             forward[i][j] = forward[i][j] && backward[i][j];

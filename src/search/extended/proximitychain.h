@@ -1,21 +1,28 @@
 #pragma once
 
-#include "extendedmatch.h"
 #include "extendedquery.h"
 
 #include <vector>
+
+// An occurrence of a unit in a chain: where it begins and ends (any
+// measure that grows along the text: bytes or code points) and how many
+// counted characters precede its beginning and its end.
+struct ChainOccurrence {
+    int begin = 0;
+    int end = 0;
+    int countedBefore = 0; // counted characters before begin
+    int countedToEnd = 0;  // counted characters before end
+};
 
 // Which occurrences of the units of a chain "U1 op1 U2 op2 ... Uk" take part
 // in a combination u1, ..., uk where each neighbouring pair satisfies its
 // operator: they do not overlap, and at most the operator's distance of
 // counted characters lie between the end of the first and the start of the
 // second (BEFORE: the right one starts at or after the end of the left one).
-// units[i] holds the occurrences of unit i; links.size() == units.size() - 1;
-// counted[p] is the number of counted characters before code point p, for
-// every place an occurrence begins or ends. Returns one flag per occurrence,
-// unit by unit; the chain holds when any flag is set. Each step sorts the
-// occurrences of one side and looks up the nearest of them for each of the
-// other: n log n in the occurrences, never their product.
-std::vector<std::vector<bool>> chainParticipants(const std::vector<std::vector<CodePointSpan>> &units,
-                                                 const std::vector<ProximityLink> &links,
-                                                 const std::vector<int> &counted);
+// units[i] holds the occurrences of unit i; links.size() == units.size() - 1.
+// Returns one flag per occurrence, unit by unit; the chain holds when any
+// flag is set. Each step sorts the occurrences of one side and looks up the
+// nearest of them for each of the other: n log n in the occurrences, never
+// their product.
+std::vector<std::vector<bool>> chainParticipants(const std::vector<std::vector<ChainOccurrence>> &units,
+                                                 const std::vector<ProximityLink> &links);
