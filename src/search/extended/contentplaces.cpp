@@ -1,11 +1,13 @@
 #include "contentplaces.h"
 
-#include "utf8rules.h"
+#include "utf8character.h"
 
 #include <QChar>
 
 bool countsBetween(char32_t c)
 {
+    if (c < 0x80)
+        return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
     // The ideographs of the basic block are letters (Lo): the common case,
     // answered without the table.
     if (c >= 0x4E00 && c <= 0x9FEF)
@@ -46,27 +48,10 @@ std::vector<ContentPlace> contentPlaces(std::string_view utf8, const std::vector
     std::size_t i = 0;
     for (const std::size_t offset : sortedOffsets) {
         while (i < offset && i < n) {
-            const unsigned char b = p[i];
+            char32_t c = 0;
+            i += std::size_t(decodeCharacter(p, i, n, c));
             ++here.codePoint;
-            if (b < 0x80) {
-                here.counted += (b >= '0' && b <= '9') || ((b | 0x20) >= 'a' && (b | 0x20) <= 'z') ? 1 : 0;
-                ++i;
-                continue;
-            }
-            // The decoding rule of the like matcher (utf8offsets.cpp).
-            const int len = (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-            char32_t c = len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-            bool valid = len > 0 && i + std::size_t(len) <= n;
-            for (int k = 1; valid && k < len; ++k) {
-                valid = (p[i + k] & 0xC0) == 0x80;
-                c = (c << 6) | (p[i + k] & 0x3F);
-            }
-            if (!valid || !Utf8::wellFormed(c, len)) {
-                ++i; // U+FFFD, a symbol: not counted
-                continue;
-            }
             here.counted += countsBetween(c) ? 1 : 0;
-            i += std::size_t(len);
         }
         places.push_back(here);
     }

@@ -27,14 +27,13 @@ void sortUnique(std::vector<F> &found)
 }
 
 // Every beginning and end of the spans, ascending, each once.
-std::vector<std::size_t> boundaries(const std::vector<std::vector<Span>> &lists)
+std::vector<std::size_t> boundaries(const std::vector<Span> &spans)
 {
     std::vector<std::size_t> offsets;
-    for (const auto &list : lists)
-        for (const Span &s : list) {
-            offsets.push_back(s.begin);
-            offsets.push_back(s.end);
-        }
+    for (const Span &s : spans) {
+        offsets.push_back(s.begin);
+        offsets.push_back(s.end);
+    }
     std::sort(offsets.begin(), offsets.end());
     offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
     return offsets;
@@ -119,20 +118,12 @@ bool ExtendedMatcher::matches(std::string_view utf8) const
 std::vector<std::vector<bool>> ExtendedMatcher::chain(const Clause &clause, const std::vector<std::vector<Found>> &found,
                                                       std::string_view utf8)
 {
-    std::vector<std::vector<Span>> spans(found.size());
+    std::vector<std::vector<ChainOccurrence>> units(found.size());
     for (std::size_t u = 0; u < found.size(); ++u)
         for (const Found &f : found[u])
-            spans[u].push_back(f.span);
-    // One pass over the content gives the counted characters before every
-    // place an occurrence begins or ends.
-    const std::vector<std::size_t> offsets = boundaries(spans);
-    const std::vector<ContentPlace> places = contentPlaces(utf8, offsets);
-    std::vector<std::vector<ChainOccurrence>> units(spans.size());
-    for (std::size_t u = 0; u < spans.size(); ++u)
-        for (const Span &s : spans[u])
-            units[u].push_back(ChainOccurrence{int(s.begin), int(s.end), placeOf(offsets, places, s.begin).counted,
-                                               placeOf(offsets, places, s.end).counted});
-    return chainParticipants(units, clause.links);
+            units[u].push_back(ChainOccurrence{f.span.begin, f.span.end});
+    CountedGaps gaps(utf8);
+    return chainParticipants(units, clause.links, gaps);
 }
 
 ExtendedMatch ExtendedMatcher::evaluate(std::string_view utf8, bool withSpans) const
@@ -184,7 +175,7 @@ ExtendedMatch ExtendedMatcher::evaluate(std::string_view utf8, bool withSpans) c
     spans.reserve(taking.size());
     for (const Found &f : taking)
         spans.push_back(f.span);
-    const std::vector<std::size_t> offsets = boundaries({spans});
+    const std::vector<std::size_t> offsets = boundaries(spans);
     const std::vector<ContentPlace> places = contentPlaces(utf8, offsets);
     match.spans.reserve(taking.size());
     match.terms.reserve(taking.size());

@@ -4,14 +4,11 @@
 
 namespace {
 
-// A place and the counted characters before it.
-using Place = std::pair<int, int>;
-
 // The occurrences of one side that are still possible, sorted by where they
 // end and by where they begin.
 struct Reachable {
-    std::vector<Place> ends;
-    std::vector<Place> begins;
+    std::vector<std::size_t> ends;
+    std::vector<std::size_t> begins;
 };
 
 Reachable reachable(const std::vector<ChainOccurrence> &spans, const std::vector<bool> &flags)
@@ -19,8 +16,8 @@ Reachable reachable(const std::vector<ChainOccurrence> &spans, const std::vector
     Reachable r;
     for (std::size_t i = 0; i < spans.size(); ++i)
         if (flags[i]) {
-            r.ends.emplace_back(spans[i].end, spans[i].countedToEnd);
-            r.begins.emplace_back(spans[i].begin, spans[i].countedBefore);
+            r.ends.push_back(spans[i].end);
+            r.begins.push_back(spans[i].begin);
         }
     std::sort(r.ends.begin(), r.ends.end());
     std::sort(r.begins.begin(), r.begins.end());
@@ -32,20 +29,18 @@ Reachable reachable(const std::vector<ChainOccurrence> &spans, const std::vector
 // beginning after s may. The nearest on each side has the fewest counted
 // characters between, because counted only grows along the text.
 bool linked(const ChainOccurrence &s, const Reachable &other, const ProximityLink &link, bool otherMayPrecede,
-            bool otherMayFollow)
+            bool otherMayFollow, CountedGaps &gaps)
 {
-    const auto byPlace = [](const Place &a, int at) { return a.first < at; };
     if (otherMayPrecede) {
         // The last end at or before s begins.
-        const auto after = std::upper_bound(other.ends.begin(), other.ends.end(), s.begin,
-                                            [](int at, const Place &a) { return at < a.first; });
-        if (after != other.ends.begin() && s.countedBefore - std::prev(after)->second <= link.distance)
+        const auto after = std::upper_bound(other.ends.begin(), other.ends.end(), s.begin);
+        if (after != other.ends.begin() && gaps.atMost(*std::prev(after), s.begin, link.distance))
             return true;
     }
     if (otherMayFollow) {
         // The first beginning at or after s ends.
-        const auto next = std::lower_bound(other.begins.begin(), other.begins.end(), s.end, byPlace);
-        if (next != other.begins.end() && next->second - s.countedToEnd <= link.distance)
+        const auto next = std::lower_bound(other.begins.begin(), other.begins.end(), s.end);
+        if (next != other.begins.end() && gaps.atMost(s.end, *next, link.distance))
             return true;
     }
     return false;
@@ -56,17 +51,17 @@ bool linked(const ChainOccurrence &s, const Reachable &other, const ProximityLin
 // which operand of the link spans is.
 void step(const std::vector<ChainOccurrence> &spans, std::vector<bool> &flags,
           const std::vector<ChainOccurrence> &other, const std::vector<bool> &otherFlags, const ProximityLink &link,
-          bool spansOnRight)
+          bool spansOnRight, CountedGaps &gaps)
 {
     const Reachable partners = reachable(other, otherFlags);
     const bool near = link.kind == Proximity::Near;
     for (std::size_t j = 0; j < spans.size(); ++j)
-        flags[j] = flags[j] && linked(spans[j], partners, link, near || spansOnRight, near || !spansOnRight);
+        flags[j] = flags[j] && linked(spans[j], partners, link, near || spansOnRight, near || !spansOnRight, gaps);
 }
 }
 
 std::vector<std::vector<bool>> chainParticipants(const std::vector<std::vector<ChainOccurrence>> &units,
-                                                 const std::vector<ProximityLink> &links)
+                                                 const std::vector<ProximityLink> &links, CountedGaps &gaps)
 {
     const std::size_t k = units.size();
     std::vector<std::vector<bool>> forward(k), backward(k);
@@ -77,9 +72,9 @@ std::vector<std::vector<bool>> chainParticipants(const std::vector<std::vector<C
     // Forward: occurrence j of unit i ends a chain u1..ui that holds;
     // backward: it starts a chain ui..uk that holds.
     for (std::size_t i = 1; i < k; ++i)
-        step(units[i], forward[i], units[i - 1], forward[i - 1], links[i - 1], true);
+        step(units[i], forward[i], units[i - 1], forward[i - 1], links[i - 1], true, gaps);
     for (std::size_t i = k - 1; i-- > 0;)
-        step(units[i], backward[i], units[i + 1], backward[i + 1], links[i], false);
+        step(units[i], backward[i], units[i + 1], backward[i + 1], links[i], false, gaps);
     for (std::size_t i = 0; i < k; ++i)
         for (std::size_t j = 0; j < units[i].size(); ++j)
             forward[i][j] = forward[i][j] && backward[i][j];

@@ -144,12 +144,16 @@ void TestExtendedQuery::randomQueriesAgreeWithTheRules()
     const QStringList characters{u"甲"_s, u"乙"_s, u"脈"_s, u"脉"_s, u"，"_s, u" "_s};
     const QStringList terms{u"甲"_s, u"乙"_s, u"甲乙"_s, u"乙甲"_s, u"脈"_s, u"甲%乙"_s, u"_乙"_s, u"[甲脈]"_s,
                             u"甲-甲乙"_s, u"乙-甲乙|脈"_s, u"甲甲"_s};
+    // Some texts long and mostly punctuation, so that the characters
+    // between are counted over long stretches, read again and again.
+    const QStringList sparse{u"甲"_s, u"乙"_s, u"，"_s, u"，"_s, u"，"_s, u"。"_s, u"\n"_s, u"　"_s};
     QRandomGenerator random(29);
     const auto pick = [&](const QStringList &list) { return list.at(random.bounded(int(list.size()))); };
-    for (int round = 0; round < 3000; ++round) {
+    for (int round = 0; round < 3400; ++round) {
+        const bool longText = round >= 3000;
         QString content;
-        for (int i = random.bounded(1, 11); i > 0; --i)
-            content += pick(characters);
+        for (int i = longText ? random.bounded(30, 70) : random.bounded(1, 11); i > 0; --i)
+            content += pick(longText ? sparse : characters);
         QString query = pick(terms);
         bool negated = false; // a "!" clause stands alone
         for (int i = random.bounded(0, 3); i > 0; --i) {
@@ -157,8 +161,8 @@ void TestExtendedQuery::randomQueriesAgreeWithTheRules()
             negated = shape == 1;
             query += shape == 0   ? u" "_s
                      : shape == 1 ? u" !"_s
-                     : shape == 2 ? u" NEAR/%1 "_s.arg(random.bounded(3))
-                                  : u" BEFORE/%1 "_s.arg(random.bounded(3));
+                     : shape == 2 ? u" NEAR/%1 "_s.arg(random.bounded(longText ? 12 : 3))
+                                  : u" BEFORE/%1 "_s.arg(random.bounded(longText ? 12 : 3));
             query += pick(terms);
         }
         const bool folding = round % 2;
