@@ -149,7 +149,7 @@ void FrmTamvexMain::createControls()
     m_variants = new VariantSwitch(this);
     Twips::setGeometry(m_variants->badge(), 2030, 730, 375, 375);
     m_extended = new ExtendedSwitch(this);
-    Twips::setGeometry(m_extended->badge(), 2465, 730, 375, 375);
+    Twips::setGeometry(m_extended->badge(), 1558, 730, 375, 375); // the right end of ct, beside «通»
 
     m_search = new BackgroundSearch(this);
     m_searching = new QLabel(tr("搜尋中……按 Esc 停止"), this);
