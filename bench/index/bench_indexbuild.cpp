@@ -100,7 +100,7 @@ int main(int argc, char **argv)
     });
     CountingSink sink;
     const auto start = std::chrono::steady_clock::now();
-    const auto built = buildIndex(IndexSource{args[1], nullptr}, sink, options);
+    const auto built = collectPostings(IndexSource{args[1], nullptr}, sink, options);
     const auto end = std::chrono::steady_clock::now();
     const double seconds = std::chrono::duration<double>(end - start).count();
     const double mergeSeconds = std::chrono::duration<double>(end - std::max(lastReport, start)).count();

@@ -76,6 +76,7 @@ private Q_SLOTS:
     void theTermIndexGivesTheSameLines();
     void noQueryNoLinesAndFailure_data();
     void noQueryNoLinesAndFailure();
+    void capStreamAndCancel();
 };
 
 void TestConcordanceCore::linesAndContexts_data()
@@ -360,6 +361,45 @@ void TestConcordanceCore::noQueryNoLinesAndFailure()
     QCOMPARE(int(outcome.end), end);
     if (outcome.end == ConcordanceEnd::Failed)
         QVERIFY(!outcome.failure.description.isEmpty());
+}
+
+// Beyond the cap the occurrences are counted, not held; the stream hands
+// over the same lines in the same order without holding them; a set cancel
+// token ends the read as abandoned.
+void TestConcordanceCore::capStreamAndCancel()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeTestDatabase(dir.path(), standardRecords()));
+    const DatabaseLocation location = DatabaseLocation::inFolder(dir.path());
+    const ConcordanceOutcome whole = readConcordance(location, u"+發熱 頭痛"_qs, 3);
+    QCOMPARE(whole.end, ConcordanceEnd::Lines);
+    const std::size_t total = whole.concordance.lines.size();
+    QVERIFY(total >= 3);
+    QCOMPARE(whole.concordance.occurrences, total);
+
+    const ConcordanceOutcome capped = readConcordance(location, u"+發熱 頭痛"_qs, 3, nullptr, nullptr, nullptr, 2);
+    QCOMPARE(capped.end, ConcordanceEnd::Lines);
+    QCOMPARE(capped.concordance.lines.size(), std::size_t(2));
+    QCOMPARE(capped.concordance.occurrences, total);
+    QCOMPARE(shown(capped.concordance.lines[1]), shown(whole.concordance.lines[1]));
+
+    QStringList streamed;
+    const ConcordanceOutcome stream = streamConcordance(
+        location, u"+發熱 頭痛"_qs, 3, nullptr, nullptr, nullptr,
+        [&](const Concordance::Record &record, const std::vector<Concordance::Line> &lines) {
+            for (const Concordance::Line &line : lines)
+                streamed << record.subject + QLatin1Char(' ') + shown(line);
+        });
+    QCOMPARE(stream.end, ConcordanceEnd::Lines);
+    QStringList held;
+    for (const Concordance::Line &line : whole.concordance.lines)
+        held << whole.concordance.records[line.record].subject + QLatin1Char(' ') + shown(line);
+    QCOMPARE(streamed, held);
+
+    std::atomic<bool> cancel{true};
+    const ConcordanceOutcome abandoned = readConcordance(location, u"發熱"_qs, 3, nullptr, nullptr, &cancel);
+    QCOMPARE(abandoned.end, ConcordanceEnd::Failed);
+    QVERIFY(isInterrupted(abandoned.failure));
 }
 
 QTEST_GUILESS_MAIN(TestConcordanceCore)

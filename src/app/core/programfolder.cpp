@@ -32,6 +32,11 @@ QString ProgramFolder()
     return executableFolder();
 }
 
+QString installationFolder()
+{
+    return executableFolder();
+}
+
 void setProgramFolderOverride(const QString &folder)
 {
     std::lock_guard lock(overrideMutex);

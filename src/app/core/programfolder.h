@@ -9,6 +9,10 @@
 // code takes its folders as arguments instead.
 QString ProgramFolder();
 
+// The folder of the running executable, whatever setProgramFolderOverride
+// or the command line named: where the programs' own data is installed.
+QString installationFolder();
+
 // Sets (non-empty) or clears (empty) the folder that ProgramFolder() reports.
 void setProgramFolderOverride(const QString &folder);
 

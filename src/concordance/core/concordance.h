@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -52,6 +53,7 @@ struct Concordance {
 
     int width = 12;                 // context characters on each side
     int resultRecords = 0;          // records of the result, with or without a line
+    std::size_t occurrences = 0;    // every occurrence, with or without a line (lines stop at a cap)
     std::vector<Record> records;    // the records that have lines, in result order
     std::vector<Line> lines;
 };

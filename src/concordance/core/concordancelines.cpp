@@ -49,12 +49,21 @@ void addConcordanceRecord(Concordance &concordance, const ConcordanceQuery &quer
 {
     ++concordance.resultRecords;
     const std::vector<LikeSpanFinder::Span> spans = query.occurrences(content);
-    if (spans.empty())
+    concordance.occurrences += spans.size();
+    addConcordanceLines(concordance, std::move(record), content, spans, std::size_t(-1));
+}
+
+void addConcordanceLines(Concordance &concordance, Concordance::Record record, std::string_view content,
+                         const std::vector<LikeSpanFinder::Span> &spans, std::size_t lineCap)
+{
+    if (spans.empty() || concordance.lines.size() >= lineCap)
         return;
     const auto index = std::uint32_t(concordance.records.size());
     concordance.records.push_back(std::move(record));
     std::uint32_t occurrence = 0;
     for (const LikeSpanFinder::Span &span : spans) {
+        if (concordance.lines.size() >= lineCap)
+            break;
         Concordance::Line line = concordanceLine(content, span, concordance.width);
         line.record = index;
         line.occurrence = occurrence++;

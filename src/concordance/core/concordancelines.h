@@ -16,3 +16,9 @@ Concordance::Line concordanceLine(std::string_view content, LikeSpanFinder::Span
 // list.
 void addConcordanceRecord(Concordance &concordance, const ConcordanceQuery &query, Concordance::Record record,
                           std::string_view content);
+
+// Adds a record that has the occurrences spans in its content (UTF-8): the
+// record and a line for each span, while the concordance holds fewer than
+// lineCap lines. Does not count the record among resultRecords.
+void addConcordanceLines(Concordance &concordance, Concordance::Record record, std::string_view content,
+                         const std::vector<LikeSpanFinder::Span> &spans, std::size_t lineCap);

@@ -6,6 +6,10 @@
 
 #include <QString>
 
+#include <atomic>
+#include <cstddef>
+#include <functional>
+
 class ConcordanceQuery;
 class TermIndexRegistry;
 class VariantTable;
@@ -21,21 +25,44 @@ enum class ConcordanceEnd {
 struct ConcordanceOutcome {
     ConcordanceEnd end = ConcordanceEnd::Failed;
     Concordance concordance; // Lines: the lines in result order
-    Failure failure;         // Failed
+    Failure failure;         // Failed (interruptedFailure() when abandoned)
 };
+
+// The most lines a concordance holds; the occurrences beyond are counted
+// (Concordance::occurrences) but get no line.
+inline constexpr std::size_t kConcordanceLineCap = 2'000'000;
 
 // Reads the content of the records the query finds in the database at
 // location, in the result list's order (date descending with ties by row
-// id, or row id order for "+"), and makes a line for every occurrence of its
-// terms with width characters each side. The database is opened read-only
-// as the search opens it (SQLite file or Jet file); no statement text is
-// made from the query. With variants, the terms are read as the variant
-// search reads them (ConcordanceQuery::fromQueryText). With index, an SQLite
-// file that has an index made from it as it is now is read through it
-// (readConcordanceWithIndex): the same lines. Shows nothing.
+// id, or row id order for "+"), through the walk over a query's records
+// (forEachResultRecord: the kept index where there is one), and makes a line
+// for every occurrence of its terms with width characters each side, up to
+// lineCap lines. No statement text is made from the query. With variants,
+// the terms are read as the variant search reads them
+// (ConcordanceQuery::fromQueryText). When cancel (may be null) is set, it
+// stops within moments: Failed with interruptedFailure(). Shows nothing.
 ConcordanceOutcome readConcordance(const DatabaseLocation &location, const QString &queryText, int width,
-                                   const VariantTable *variants = nullptr, TermIndexRegistry *index = nullptr);
+                                   const VariantTable *variants = nullptr, TermIndexRegistry *index = nullptr,
+                                   const std::atomic<bool> *cancel = nullptr,
+                                   std::size_t lineCap = kConcordanceLineCap);
 
-// The same for a query already read (an extended one among them).
+// The same for a query already read (an extended one among them:
+// ConcordanceQuery::fromExtended, whose lines are the occurrences that take
+// part in each record's match).
 ConcordanceOutcome readConcordance(const DatabaseLocation &location, const ConcordanceQuery &query, int width,
-                                   TermIndexRegistry *index = nullptr);
+                                   TermIndexRegistry *index = nullptr, const std::atomic<bool> *cancel = nullptr,
+                                   std::size_t lineCap = kConcordanceLineCap);
+
+// The same lines, handed to emit one record at a time (the record and its
+// lines, whose record field is 0) as they are found, in result order,
+// without holding them: for output that is written as it is made. The
+// outcome's concordance is empty but for its counts.
+using ConcordanceEmit
+    = std::function<void(const Concordance::Record &record, const std::vector<Concordance::Line> &lines)>;
+ConcordanceOutcome streamConcordance(const DatabaseLocation &location, const QString &queryText, int width,
+                                     const VariantTable *variants, TermIndexRegistry *index,
+                                     const std::atomic<bool> *cancel, const ConcordanceEmit &emit);
+// The same for a query already read.
+ConcordanceOutcome streamConcordance(const DatabaseLocation &location, const ConcordanceQuery &query, int width,
+                                     TermIndexRegistry *index, const std::atomic<bool> *cancel,
+                                     const ConcordanceEmit &emit);

@@ -1,8 +1,14 @@
 #include "clicommands.h"
 
+#include "clioptions.h"
+#include "clioutput.h"
+#include "collectionpaths.h"
+#include "concordancequery.h"
 #include "contentdatabase.h"
-#include "extendedcommands.h"
 #include "databaselocation.h"
+#include "extendedcommands.h"
+#include "extendedmatcher.h"
+#include "extendedsearch.h"
 #include "highlightedpagewriter.h"
 #include "indexprogress.h"
 #include "kwiccommand.h"
@@ -16,20 +22,22 @@
 #include <QCoreApplication>
 #include <QStringEncoder>
 
-#include <cstdio>
 #include <optional>
 
 namespace {
 
-void writeUtf8(std::FILE *out, const QString &text)
+const QString kFolder = QStringLiteral("--program-folder");
+const QString kVariants = QStringLiteral("--variants");
+const QString kExtended = QStringLiteral("--extended");
+
+QString tr(const char *text)
 {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out);
+    return QCoreApplication::translate("TamvexCli", text);
 }
 
 // One line a row, title TAB page path, encoded a block at a time so that a
 // list of every record is not held twice more in memory.
-void writeRows(std::FILE *out, const ResultRows &rows)
+void writeRows(const ResultRows &rows)
 {
     QStringEncoder toUtf8(QStringEncoder::Utf8);
     QByteArray block;
@@ -39,61 +47,62 @@ void writeRows(std::FILE *out, const ResultRows &rows)
         block += toUtf8(row.htm);
         block += '\n';
         if (block.size() >= (1 << 16)) {
-            std::fwrite(block.constData(), 1, std::size_t(block.size()), out);
+            CliOutput::out(block);
             block.clear();
         }
     }
-    std::fwrite(block.constData(), 1, std::size_t(block.size()), out);
+    CliOutput::out(block);
+}
+
+QString usageText()
+{
+    return tr("usage: tamvex-cli statement [--variants] [--extended] [--program-folder DIR] QUERY\n"
+              "       tamvex-cli search [--variants] [--extended] [--program-folder DIR] QUERY\n"
+              "       tamvex-cli index [--program-folder DIR]\n"
+              "       tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS\n"
+              "       tamvex-cli kwic [--variants] [--extended] [--program-folder DIR] [--width N] QUERY\n"
+              "--variants: each character also finds its variant and traditional forms\n"
+              "(the table variant-classes.txt and variant-edits.txt of the folder)\n"
+              "--extended: the query is read in the extended language (NEAR/n, BEFORE/n, |, -, !)\n");
 }
 
 int usage()
 {
-    writeUtf8(stderr, QCoreApplication::translate("TamvexCli", "usage: tamvex-cli statement [--variants] [--program-folder DIR] QUERY\n"
-                                     "       tamvex-cli search [--variants] [--program-folder DIR] QUERY\n"
-                                     "       tamvex-cli index [--program-folder DIR]\n"
-                                     "       tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS\n"
-                                     "       tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY\n"
-                                     "--variants: each character also finds its variant and traditional forms\n"
-                                     "(the table variant-classes.txt and variant-edits.txt of the folder)\n"));
+    CliOutput::errLine(usageText().chopped(1));
     return 64;
 }
 
-// Takes "--variants" off the front of args; true when it was there.
-bool takeVariants(QStringList &args)
+// A command line the command cannot take: what is wrong, then the usage.
+int wrongUse(const QString &command, const QString &why)
 {
-    if (args.isEmpty() || args.first() != QLatin1String("--variants"))
-        return false;
-    args.removeFirst();
-    return true;
+    CliOutput::errLine(QStringLiteral("tamvex-cli %1: %2").arg(command, why));
+    return usage();
 }
 
-// Takes "--program-folder DIR" (and "--variants", before or after it) off
-// the front of args and returns DIR; the executable's folder when the
-// option is not there or DIR is empty.
-QString takeProgramFolder(QStringList &args, bool *variants = nullptr)
+int failed(const Failure &failure)
 {
-    bool wanted = takeVariants(args);
-    QString folder;
-    if (args.size() >= 2 && args.first() == QLatin1String("--program-folder")) {
-        folder = args.at(1);
-        args.remove(0, 2);
-    }
-    wanted = takeVariants(args) || wanted;
-    if (variants)
-        *variants = wanted;
-    return folder.isEmpty() ? ProgramFolder() : folder;
+    CliOutput::errLine(failureReport(failure));
+    return 2;
 }
 
-// The folder's variant table when wanted; a failure is reported on
-// standard error and gives nothing.
-std::optional<VariantTable> variantTable(const QString &folder, bool wanted, bool &failed)
+// The collection a command works on: --program-folder DIR, else the
+// programs' own folder; the programs' data beside the executable.
+CollectionPaths pathsOf(const CliArguments &arguments)
+{
+    const QString folder = arguments.value(QStringLiteral("--program-folder"));
+    return CollectionPaths::forCollection(folder.isEmpty() ? ProgramFolder() : folder, installationFolder());
+}
+
+// The variant table when --variants was given. A failure is told on
+// standard error and sets failed.
+std::optional<VariantTable> variantTable(const CliArguments &arguments, const CollectionPaths &paths, bool &failed)
 {
     failed = false;
-    if (!wanted)
+    if (!arguments.has(QStringLiteral("--variants")))
         return std::nullopt;
-    Result<VariantTable> table = VariantTable::load(folder);
+    Result<VariantTable> table = VariantTable::load(paths.folder);
     if (!table) {
-        writeUtf8(stderr, failureReport(table.failure()) + QLatin1Char('\n'));
+        CliOutput::errLine(failureReport(table.failure()));
         failed = true;
         return std::nullopt;
     }
@@ -105,123 +114,139 @@ QueryPlan planOf(const QString &query, const std::optional<VariantTable> &varian
     return variants ? buildVariantQuery(trimBlanks(query), *variants) : buildQuery(trimBlanks(query));
 }
 
-// Takes "--extended" from anywhere among the options (before the query).
-bool takeExtended(QStringList &args)
+int statement(const CliArguments &arguments)
 {
-    const qsizetype at = args.indexOf(QStringLiteral("--extended"));
-    if (at < 0 || at == args.size() - 1)
-        return false;
-    args.removeAt(at);
-    return true;
-}
-
-int statement(QStringList args)
-{
-    bool wanted = false;
-    const bool extended = takeExtended(args);
-    const QString folder = takeProgramFolder(args, &wanted);
-    if (args.size() != 1)
-        return usage();
-    bool failed = false;
-    const std::optional<VariantTable> variants = variantTable(folder, wanted, failed);
-    if (failed)
+    const CollectionPaths paths = pathsOf(arguments);
+    bool tableFailed = false;
+    const std::optional<VariantTable> variants = variantTable(arguments, paths, tableFailed);
+    if (tableFailed)
         return 2;
-    if (extended)
-        return extendedStatement(args.first(), variants ? &*variants : nullptr);
-    const QueryPlan plan = planOf(args.first(), variants);
-    writeUtf8(stdout, searchModeText(plan.mode) + QLatin1Char('\n') + plan.TermsText + QLatin1Char('\n') + plan.SqlText
-                          + QLatin1Char('\n'));
+    if (arguments.has(kExtended))
+        return extendedStatement(arguments.operands.first(), variants ? &*variants : nullptr);
+    const QueryPlan plan = planOf(arguments.operands.first(), variants);
+    CliOutput::outText(searchModeText(plan.mode) + QLatin1Char('\n') + plan.TermsText + QLatin1Char('\n')
+                       + plan.SqlText + QLatin1Char('\n'));
     return 0;
 }
 
-int search(QStringList args)
+int search(const CliArguments &arguments)
 {
-    bool wanted = false;
-    const bool extended = takeExtended(args);
-    const QString folder = takeProgramFolder(args, &wanted);
-    const DatabaseLocation location = DatabaseLocation::inFolder(folder);
-    if (args.size() != 1)
-        return usage();
-    bool failed = false;
-    const std::optional<VariantTable> variants = variantTable(folder, wanted, failed);
-    if (failed)
+    const CollectionPaths paths = pathsOf(arguments);
+    bool tableFailed = false;
+    const std::optional<VariantTable> variants = variantTable(arguments, paths, tableFailed);
+    if (tableFailed)
         return 2;
-    if (extended)
-        return extendedSearch(args.first(), folder, variants ? &*variants : nullptr);
+    const DatabaseLocation location = DatabaseLocation::of(paths);
     // A script's search lives too short to finish a build: it uses a kept
     // index (made by "index") and otherwise scans.
     TermIndexRegistry index(location.tmpFolder, IndexBuilding::OnRequest);
-    const SearchOutcome outcome = runSearch(planOf(args.first(), variants), location, &index);
+    std::shared_ptr<const ExtendedMatcher> extended;
+    if (arguments.has(kExtended)) {
+        extended = readExtendedQuery(arguments.operands.first(), variants ? &*variants : nullptr);
+        if (!extended)
+            return 2;
+    }
+    const SearchOutcome outcome
+        = extended ? runExtendedSearch(*extended, trimBlanks(arguments.operands.first()), location, &index)
+                   : runSearch(planOf(arguments.operands.first(), variants), location, &index);
     switch (outcome.end) {
     case SearchEnd::Failed:
-        writeUtf8(stderr, failureReport(outcome.failure) + QLatin1Char('\n'));
-        return 2;
+        return failed(outcome.failure);
     case SearchEnd::NoRows:
-        writeUtf8(stderr, outcome.message + QLatin1Char('\n'));
+        CliOutput::errLine(outcome.message);
         return 1;
     case SearchEnd::Cancelled: // no cancel token is passed: an interrupt ends the process
         return 130;
     case SearchEnd::Rows:
         break;
     }
-    writeRows(stdout, outcome.rows);
+    writeRows(outcome.rows);
     return 0;
 }
 
 // Builds or refreshes the kept index in the foreground, with a progress
 // bar on standard error when it is a terminal.
-int index(QStringList args)
+int index(const CliArguments &arguments)
 {
-    const DatabaseLocation location = DatabaseLocation::inFolder(takeProgramFolder(args));
-    if (!args.isEmpty())
-        return usage();
+    const DatabaseLocation location = DatabaseLocation::of(pathsOf(arguments));
     TermIndexRegistry registry(location.tmpFolder, IndexBuilding::OnRequest);
     IndexProgress progress(stderr);
     const auto built = ContentDatabase::buildIndex(location, registry, [&](const BuildProgress &p) { progress.show(p); });
     progress.finish();
-    if (!built.ok()) {
-        writeUtf8(stderr, failureReport(built.failure()) + QLatin1Char('\n'));
+    return built.ok() ? 0 : failed(built.failure());
+}
+
+// Writes the highlighted page to the collection's tmp folder; where that
+// cannot be written (a read-only collection), to the work folder the window
+// uses, and then says on standard output where.
+int mark(const CliArguments &arguments)
+{
+    const CollectionPaths paths = pathsOf(arguments);
+    bool tableFailed = false;
+    const std::optional<VariantTable> variants = variantTable(arguments, paths, tableFailed);
+    if (tableFailed)
         return 2;
-    }
+    // Each failed step is told; the temporary page may still have been
+    // written (an empty one for a missing page), but the command failed.
+    const HighlightReport report = writeHighlightedPageReport(paths.folder, paths.tempPage, arguments.operands.at(0),
+                                                              arguments.operands.at(1), variants ? &*variants : nullptr);
+    for (const Failure &failure : report.failures)
+        CliOutput::errLine(failureReport(failure));
+    if (!report.failures.isEmpty())
+        return 2;
+    if (!paths.workFolderIsOwn())
+        CliOutput::outText(paths.tempPage + QLatin1Char('\n'));
     return 0;
 }
 
-int mark(QStringList args)
+int kwic(const CliArguments &arguments)
 {
-    bool wanted = false;
-    const QString folder = takeProgramFolder(args, &wanted);
-    if (args.size() != 2)
-        return usage();
-    bool failed = false;
-    const std::optional<VariantTable> variants = variantTable(folder, wanted, failed);
-    if (failed)
+    bool number = true;
+    const int width = arguments.value(QStringLiteral("--width"), QStringLiteral("12")).toInt(&number);
+    if (!number || width < 0 || width > 10000)
+        return wrongUse(QStringLiteral("kwic"),
+                        tr("--width takes a number of characters from 0 to 10000, not '%1'.")
+                            .arg(arguments.value(QStringLiteral("--width"))));
+    const CollectionPaths paths = pathsOf(arguments);
+    bool tableFailed = false;
+    const std::optional<VariantTable> variants = variantTable(arguments, paths, tableFailed);
+    if (tableFailed)
         return 2;
-    const QString tempPage = joinTail(joinTail(folder, QStringLiteral("/tmp/")), QStringLiteral("TmpVORNAX.htm"));
-    // Each failed step is told; the temporary page may still have been
-    // written (an empty one for a missing page), but the command failed.
-    const HighlightReport report = writeHighlightedPageReport(folder, tempPage, args.at(0), args.at(1),
-                                                              variants ? &*variants : nullptr);
-    for (const Failure &failure : report.failures)
-        writeUtf8(stderr, failureReport(failure) + QLatin1Char('\n'));
-    return report.failures.isEmpty() ? 0 : 2;
+    const QString &text = arguments.operands.first();
+    if (arguments.has(kExtended)) {
+        std::shared_ptr<const ExtendedMatcher> extended = readExtendedQuery(text, variants ? &*variants : nullptr);
+        return extended ? kwicCommand(DatabaseLocation::of(paths), ConcordanceQuery::fromExtended(extended), width) : 2;
+    }
+    const Result<ConcordanceQuery> query = ConcordanceQuery::fromQueryText(text, variants ? &*variants : nullptr);
+    return query.ok() ? kwicCommand(DatabaseLocation::of(paths), query.value(), width) : failed(query.failure());
 }
+
+struct Command {
+    CliCommandSpec spec;
+    int (*run)(const CliArguments &);
+};
+
+// Every command of tamvex-cli, with what it accepts.
+const Command kCommands[] = {
+    {{QStringLiteral("statement"), {kVariants, kExtended}, {kFolder}, 1, 1}, statement},
+    {{QStringLiteral("search"), {kVariants, kExtended}, {kFolder}, 1, 1}, search},
+    {{QStringLiteral("index"), {}, {kFolder}, 0, 0}, index},
+    {{QStringLiteral("mark"), {kVariants}, {kFolder}, 2, 2}, mark},
+    {{QStringLiteral("kwic"), {kVariants, kExtended}, {kFolder, QStringLiteral("--width")}, 1, 1}, kwic},
+};
 }
 
 int runCliCommand(const QStringList &args)
 {
     if (args.isEmpty())
         return usage();
-    const QString command = args.first();
-    const QStringList rest = args.mid(1);
-    if (command == QLatin1String("statement"))
-        return statement(rest);
-    if (command == QLatin1String("search"))
-        return search(rest);
-    if (command == QLatin1String("index"))
-        return index(rest);
-    if (command == QLatin1String("mark"))
-        return mark(rest);
-    if (command == QLatin1String("kwic"))
-        return kwicCommand(rest, ProgramFolder());
+    for (const Command &command : kCommands) {
+        if (command.spec.name != args.first())
+            continue;
+        const CliArguments arguments = parseCliArguments(command.spec, args.mid(1));
+        if (!arguments.error.isEmpty())
+            return wrongUse(command.spec.name, arguments.error);
+        return CliOutput::finishOutput(command.run(arguments));
+    }
     return usage();
 }

@@ -1,10 +1,14 @@
 #pragma once
 
-#include <QStringList>
+#include <QString>
 
-// tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY: the
-// concordance lines of the query (--variants: as the variant search reads it), as TSV on standard output (title, page, left, hit,
-// right; no header line). Exit 0 with lines; 1 with no query or no
-// occurrence (the reason on standard error); 2 on a failure; 64 for a
-// wrong command line.
-int kwicCommand(QStringList args, const QString &defaultFolder);
+class ConcordanceQuery;
+struct DatabaseLocation;
+
+// tamvex-cli kwic: the concordance lines of query in the collection at
+// location (as ConcordanceQuery reads it: plain, variant or extended), as
+// TSV on standard output (title, page, left, hit, right; no header line),
+// width characters of context on each side. Returns the exit code: 0 with
+// lines; 1 with no query or no occurrence (the reason on standard error); 2
+// on a failure.
+int kwicCommand(const DatabaseLocation &location, const ConcordanceQuery &query, int width);

@@ -1,8 +1,10 @@
 // tamvex-cli: the search spine for scripts, tests and benchmarks.
-//   tamvex-cli statement QUERY
-//   tamvex-cli search [--program-folder DIR] QUERY
-//   tamvex-cli mark [--program-folder DIR] PAGEPATH TERMS
+//   tamvex-cli statement [--variants] [--program-folder DIR] QUERY
+//   tamvex-cli search [--variants] [--program-folder DIR] QUERY
+//   tamvex-cli index [--program-folder DIR]
+//   tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
 //   tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
+// The commands and what each accepts are listed in clicommands.cpp.
 // Texts on the command line and on output are UTF-8.
 
 #include "clicommands.h"

@@ -150,7 +150,7 @@ Result<ResultRows> readRows(sqlite3 *db, const JetStatement &statement, const QS
     const FileStamp before = format == ContentDatabase::Format::SQLite ? FileStamp::of(path) : FileStamp{};
     // Only a connection to the file is this run's alone; a Jet file's kept
     // copy is shared with the index build.
-    auto rows = ::runStatement(db, statement, cancel, format == ContentDatabase::Format::SQLite);
+    auto rows = ::runTranslatedStatement(db, statement, cancel, format == ContentDatabase::Format::SQLite);
     if (!rows.ok() && isInterrupted(rows.failure()))
         return rows;
     if (!rows.ok() && mayRollBack && sqlite3_extended_errcode(db) == SQLITE_READONLY_ROLLBACK) {

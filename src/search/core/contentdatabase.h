@@ -1,7 +1,6 @@
 #pragma once
 
 #include "databaselocation.h"
-#include "indexbuild.h"
 #include "failure.h"
 #include "resultrow.h"
 
@@ -11,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+struct BuildProgress;
 class CollectionIndex;
 struct sqlite3;
 class TermIndexRegistry;

@@ -1,5 +1,6 @@
 #include "databaselocation.h"
 
+#include "collectionpaths.h"
 #include "programfolder.h"
 #include "workfolder.h"
 
@@ -7,4 +8,9 @@ DatabaseLocation DatabaseLocation::inFolder(const QString &programFolder)
 {
     return DatabaseLocation{joinTail(programFolder, QStringLiteral("/jst.mdb")),
                             workFolder(programFolder)};
+}
+
+DatabaseLocation DatabaseLocation::of(const CollectionPaths &paths)
+{
+    return DatabaseLocation{paths.database, paths.workFolder};
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+struct CollectionPaths;
+
 // Where a search reads and keeps its files: the catalogue jst.mdb, and the
 // folder for the program's own files (the temporary page, kept index files).
 struct DatabaseLocation {
@@ -12,4 +14,7 @@ struct DatabaseLocation {
     // programFolder + "/tmp"), joined as joinTail joins them (plain
     // concatenation, nothing normalised).
     static DatabaseLocation inFolder(const QString &programFolder);
+
+    // The collection's jst.mdb and work folder.
+    static DatabaseLocation of(const CollectionPaths &paths);
 };

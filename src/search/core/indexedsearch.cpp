@@ -2,14 +2,13 @@
 
 #include "collectionindex.h"
 #include "filestamp.h"
+#include "resultwalk.h"
 
 #include <sqlite3.h>
 
 #include <memory>
 
 namespace {
-
-using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)>;
 
 bool groupMatches(const PatternGroup &group, std::string_view value)
 {
@@ -31,28 +30,18 @@ std::optional<Roaring> confirm(const CollectionIndex &index, const PatternGroup 
                                const std::atomic<bool> *cancel)
 {
     const auto db = openContent();
-    sqlite3_stmt *stmt = nullptr;
-    if (!db.ok()
-        || sqlite3_prepare_v2(db.value().get(), "SELECT content FROM maindata WHERE _rowid_ = ?1", -1, &stmt, nullptr)
-            != SQLITE_OK)
+    if (!db.ok())
         return std::nullopt;
-    const Statement guard(stmt, sqlite3_finalize);
     Roaring kept;
-    for (const std::uint32_t ordinal : candidates) {
-        if (isSet(cancel))
-            return std::nullopt;
-        sqlite3_bind_int64(stmt, 1, index.rowid(ordinal));
-        const int step = sqlite3_step(stmt);
-        if (step == SQLITE_ROW && sqlite3_column_type(stmt, 0) != SQLITE_NULL) {
-            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
-            const std::string_view value(text ? text : "", std::size_t(sqlite3_column_bytes(stmt, 0)));
-            if (groupMatches(group, value))
-                kept.add(ordinal);
-        } else if (step != SQLITE_ROW && step != SQLITE_DONE) {
-            return std::nullopt;
-        }
-        sqlite3_reset(stmt);
-    }
+    const bool read = readIndexedContent(db.value().get(), index,
+                                         std::vector<std::uint32_t>(candidates.begin(), candidates.end()), cancel,
+                                         [&](std::uint32_t ordinal, std::string_view content) {
+                                             if (groupMatches(group, content))
+                                                 kept.add(ordinal);
+                                             return true;
+                                         });
+    if (!read || isSet(cancel))
+        return std::nullopt;
     // What was read must be the file the index was made from.
     if (!(FileStamp::of(databasePath) == index.stamp()) || hasPendingWrites(databasePath))
         return std::nullopt;

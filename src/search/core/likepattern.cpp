@@ -1,113 +1,43 @@
 #include "likepattern.h"
 
 #include "casefolding.h"
-#include "utf8rules.h"
+#include "likesyntax.h"
+#include "utf8.h"
 
 #include <QCoreApplication>
 #include <QList>
 #include <QStringEncoder>
 
-namespace {
-
-Failure invalidPattern(const QString &pattern, const QString &why)
-{
-    return Failure{FailureNumber::InvalidPattern,
-                   QCoreApplication::translate("LikePattern", "Invalid pattern string: %1 in the like pattern '%2'.")
-                       .arg(why, pattern.left(200))};
-}
-
-// Decodes UTF-8, one U+FFFD per byte that does not start a valid sequence.
-void decodeUtf8(std::string_view bytes, std::u32string &out)
-{
-    // Written by index into a buffer sized once: no growth test per sign.
-    out.resize(bytes.size());
-    char32_t *to = out.data();
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
-    const std::size_t n = bytes.size();
-    for (std::size_t i = 0; i < n;) {
-        const unsigned char b = p[i];
-        if (b < 0x80) {
-            *to++ = b;
-            ++i;
-            continue;
-        }
-        int len = (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-        char32_t c = len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-        bool valid = len > 0 && i + len <= n;
-        for (int k = 1; valid && k < len; ++k) {
-            valid = (p[i + k] & 0xC0) == 0x80;
-            c = (c << 6) | (p[i + k] & 0x3F);
-        }
-        if (!valid || !Utf8::wellFormed(c, len)) {
-            *to++ = U'\uFFFD';
-            ++i;
-            continue;
-        }
-        *to++ = c;
-        i += len;
-    }
-    out.resize(static_cast<std::size_t>(to - out.data()));
-}
-
-std::u32string toCodePoints(const QString &text)
-{
-    std::u32string out;
-    for (const char32_t c : QStringView(text).toUcs4())
-        out.push_back(c);
-    return out;
-}
-}
-
 Result<LikePattern> LikePattern::compile(const QString &pattern)
 {
+    Result<LikeSyntax> syntax = LikeSyntax::parse(pattern);
+    if (!syntax.ok())
+        return syntax.failure();
     LikePattern compiled;
     compiled.m_text = pattern;
-    const std::u32string cps = toCodePoints(pattern);
-    compiled.m_segments.emplace_back();
-    for (std::size_t i = 0; i < cps.size(); ++i) {
-        const char32_t c = cps[i];
-        if (c == U'%') {
-            compiled.m_segments.emplace_back();
-            continue;
-        }
-        Element e;
-        if (c == U'_') {
-            e.kind = Element::AnyOne;
-        } else if (c == U'[') {
-            std::size_t j = i + 1;
-            e.kind = Element::Set;
-            if (j < cps.size() && cps[j] == U'!') {
-                e.negated = true;
-                ++j;
+    for (const LikeSyntax::Segment &read : syntax->segments()) {
+        Segment &segment = compiled.m_segments.emplace_back();
+        for (const LikeElement &r : read) {
+            Element e;
+            switch (r.kind) {
+            case LikeElement::Kind::Literal:
+                e.ch = r.folded;
+                break;
+            case LikeElement::Kind::AnyOne:
+                e.kind = Element::AnyOne;
+                break;
+            case LikeElement::Kind::Set:
+                e.kind = Element::Set;
+                e.negated = r.negated;
+                e.set = std::make_shared<const CharacterSet>(r.ranges);
+                e.ranges = r.ranges;
+                break;
             }
-            const std::size_t start = j;
-            while (j < cps.size() && cps[j] != U']')
-                ++j;
-            if (j >= cps.size())
-                return invalidPattern(pattern, QCoreApplication::translate("LikePattern", "a \"[\" without its \"]\""));
-            std::vector<std::pair<char32_t, char32_t>> ranges;
-            for (std::size_t k = start; k < j; ++k) {
-                if (k + 2 < j && cps[k + 1] == U'-') {
-                    if (cps[k] > cps[k + 2])
-                        return invalidPattern(pattern, QCoreApplication::translate("LikePattern", "a range that runs backwards"));
-                    ranges.emplace_back(cps[k], cps[k + 2]);
-                    k += 2;
-                } else {
-                    ranges.emplace_back(cps[k], cps[k]);
-                }
-            }
-            i = j;
-            if (ranges.empty() && !e.negated)
-                continue; // "[]" stands for no character at all
-            e.set = std::make_shared<const CharacterSet>(ranges);
-            e.ranges = std::move(ranges);
-        } else {
-            e.ch = CaseFolding::fold(c);
+            segment.push_back(std::move(e));
         }
-        compiled.m_segments.back().push_back(std::move(e));
     }
-    compiled.m_anchorStart = !pattern.startsWith(QLatin1Char('%'));
-    compiled.m_anchorEnd = !pattern.endsWith(QLatin1Char('%')) || compiled.m_segments.size() == 1;
+    compiled.m_anchorStart = syntax->anchoredStart();
+    compiled.m_anchorEnd = syntax->anchoredEnd() || compiled.m_segments.size() == 1;
     compiled.prepareChecks();
     compiled.preparePlain();
     if (!compiled.m_plain) {
@@ -331,7 +261,7 @@ bool LikePattern::holdsFoldingSigns(std::string_view value) const
 bool LikePattern::matchesFolded(std::string_view value) const
 {
     thread_local std::u32string decoded;
-    decodeUtf8(value, decoded);
+    Utf8::decode(value, decoded);
     return matchesDecoded(decoded);
 }
 

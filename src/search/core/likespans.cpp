@@ -1,8 +1,8 @@
 #include "likespans.h"
 
 #include "casefolding.h"
-#include "likepattern.h"
-#include "utf8offsets.h"
+#include "likesyntax.h"
+#include "utf8.h"
 
 #include <QList>
 #include <QStringEncoder>
@@ -12,71 +12,31 @@
 namespace {
 
 bool isAsciiLetter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
+
 }
 
 Result<LikeSpanFinder> LikeSpanFinder::compile(const QString &term)
 {
-    // The search's own compile tells a readable term from an unreadable one.
-    const auto checked = LikePattern::compile(QLatin1Char('%') + term + QLatin1Char('%'));
-    if (!checked.ok())
-        return checked.failure();
-    QStringView inner(term);
-    while (inner.startsWith(QLatin1Char('%')))
-        inner = inner.mid(1);
-    while (inner.endsWith(QLatin1Char('%')))
-        inner.chop(1);
-    const QList<uint> cps = inner.toUcs4();
+    // Read as the search reads it, wrapped in "%": the same failures.
+    const Result<LikeSyntax> syntax = LikeSyntax::parse(QLatin1Char('%') + term + QLatin1Char('%'));
+    if (!syntax.ok())
+        return syntax.failure();
     LikeSpanFinder finder;
-    finder.m_segments.emplace_back();
-    for (qsizetype i = 0; i < cps.size(); ++i) {
-        const char32_t c = cps[i];
-        if (c == U'%') {
-            finder.m_segments.emplace_back();
-            continue;
-        }
-        Element e;
-        if (c == U'_') {
-            e.kind = Element::AnyOne;
-        } else if (c == U'[') {
-            qsizetype j = i + 1;
-            e.kind = Element::Set;
-            if (j < cps.size() && cps[j] == U'!') {
-                e.negated = true;
-                ++j;
-            }
-            const qsizetype start = j;
-            while (j < cps.size() && cps[j] != U']')
-                ++j;
-            for (qsizetype k = start; k < j; ++k) {
-                if (k + 2 < j && cps[k + 1] == U'-') {
-                    e.ranges.emplace_back(cps[k], cps[k + 2]);
-                    k += 2;
-                } else {
-                    e.ranges.emplace_back(cps[k], cps[k]);
-                }
-            }
-            i = j;
-            if (e.ranges.empty() && !e.negated)
-                continue; // "[]" stands for no character at all, as in the search
-        } else {
-            e.ch = CaseFolding::fold(c);
-        }
-        finder.m_segments.back().push_back(std::move(e));
-    }
+    finder.m_segments = syntax->segments();
     // An empty segment (from "%%", or "[]" next to "%") is one more "%";
     // a term of no segment at all matches no character.
     std::erase_if(finder.m_segments, [](const Segment &segment) { return segment.empty(); });
     if (finder.m_segments.size() == 1) {
         std::u32string literal;
         bool caseBlind = false;
-        for (const Element &e : finder.m_segments.front()) {
-            const bool letter = e.kind == Element::Literal && isAsciiLetter(e.ch);
-            if (e.kind != Element::Literal || !(letter || CaseFolding::isCaseless(e.ch)))
+        for (const LikeElement &e : finder.m_segments.front()) {
+            const bool letter = e.kind == LikeElement::Kind::Literal && isAsciiLetter(e.folded);
+            if (e.kind != LikeElement::Kind::Literal || !(letter || CaseFolding::isCaseless(e.folded)))
                 return finder;
             caseBlind = caseBlind || letter;
-            finder.m_foldsKelvin = finder.m_foldsKelvin || e.ch == U'k';
-            finder.m_foldsLongS = finder.m_foldsLongS || e.ch == U's';
-            literal.push_back(e.ch);
+            finder.m_foldsKelvin = finder.m_foldsKelvin || e.folded == U'k';
+            finder.m_foldsLongS = finder.m_foldsLongS || e.folded == U's';
+            literal.push_back(e.folded);
         }
         if (literal.empty())
             return finder;
@@ -118,13 +78,12 @@ std::vector<LikeSpanFinder::Span> LikeSpanFinder::findPlain(std::string_view utf
 }
 
 namespace {
-template <typename E>
-bool elementMatches(const E &e, char32_t folded, char32_t raw)
+bool elementMatches(const LikeElement &e, char32_t folded, char32_t raw)
 {
-    if (e.kind == E::AnyOne)
+    if (e.kind == LikeElement::Kind::AnyOne)
         return true;
-    if (e.kind == E::Literal)
-        return e.ch == folded;
+    if (e.kind == LikeElement::Kind::Literal)
+        return e.folded == folded;
     bool inSet = false;
     for (const auto &[low, high] : e.ranges)
         inSet = inSet || CaseFolding::inRangeIgnoringCase(raw, low, high);
@@ -150,7 +109,7 @@ std::vector<LikeSpanFinder::Span> LikeSpanFinder::findDecoded(std::string_view u
         return spans;
     std::u32string raw;
     std::vector<std::size_t> starts;
-    decodeWithOffsets(utf8, raw, starts);
+    Utf8::decodeWithOffsets(utf8, raw, starts);
     std::u32string folded(raw.size(), U'\0');
     for (std::size_t i = 0; i < raw.size(); ++i)
         folded[i] = CaseFolding::fold(raw[i]);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "failure.h"
+#include "likesyntax.h"
 #include "substringfinder.h"
 
 #include <QString>
@@ -42,13 +43,7 @@ public:
     std::vector<Span> find(std::string_view utf8, SpanOverlap overlap = SpanOverlap::Every) const;
 
 private:
-    struct Element {
-        enum Kind { Literal, AnyOne, Set } kind = Literal;
-        char32_t ch = 0; // folded literal
-        bool negated = false;
-        std::vector<std::pair<char32_t, char32_t>> ranges;
-    };
-    using Segment = std::vector<Element>;
+    using Segment = LikeSyntax::Segment;
 
     std::vector<Span> findPlain(std::string_view utf8, SpanOverlap overlap) const;
     std::vector<Span> findDecoded(std::string_view utf8, SpanOverlap overlap) const;

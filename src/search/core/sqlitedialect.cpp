@@ -156,7 +156,7 @@ static bool hasRowid(sqlite3 *db)
         == SQLITE_OK;
 }
 
-Result<ResultRows> runStatement(sqlite3 *db, const JetStatement &statement, const std::atomic<bool> *cancel,
+Result<ResultRows> runTranslatedStatement(sqlite3 *db, const JetStatement &statement, const std::atomic<bool> *cancel,
                                 bool privateConnection)
 {
     sqlite3_stmt *stmt = nullptr;

@@ -23,5 +23,5 @@ void registerJetDialect(sqlite3 *db);
 // the connection's progress handler is used for that too (it also stops
 // scans and sorts that call no matcher); a connection others share (a Jet
 // file's kept copy) is left as it is.
-Result<ResultRows> runStatement(sqlite3 *db, const JetStatement &statement, const std::atomic<bool> *cancel = nullptr,
+Result<ResultRows> runTranslatedStatement(sqlite3 *db, const JetStatement &statement, const std::atomic<bool> *cancel = nullptr,
                                 bool privateConnection = false);

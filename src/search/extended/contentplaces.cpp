@@ -1,6 +1,6 @@
 #include "contentplaces.h"
 
-#include "utf8character.h"
+#include "utf8.h"
 
 #include <QChar>
 
@@ -42,14 +42,12 @@ std::vector<ContentPlace> contentPlaces(std::string_view utf8, const std::vector
 {
     std::vector<ContentPlace> places;
     places.reserve(sortedOffsets.size());
-    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
     const std::size_t n = utf8.size();
     ContentPlace here;
     std::size_t i = 0;
     for (const std::size_t offset : sortedOffsets) {
         while (i < offset && i < n) {
-            char32_t c = 0;
-            i += std::size_t(decodeCharacter(p, i, n, c));
+            const char32_t c = Utf8::next(utf8, i);
             ++here.codePoint;
             here.counted += countsBetween(c) ? 1 : 0;
         }

@@ -1,5 +1,6 @@
 #include "collectionindex.h"
 
+#include "casefolding.h"
 #include "likeliterals.h"
 #include "setsequence.h"
 #include "postingcodec.h"
@@ -153,23 +154,26 @@ std::vector<std::uint32_t> CollectionIndex::inRowidOrder(const Roaring &ordinals
     return out;
 }
 
-std::optional<TextKeys::Key> CollectionIndex::exactKey(const QString &pattern)
+std::optional<TextKeys::Key> CollectionIndex::exactKey(const LikeSyntax &pattern)
 {
-    const QList<uint> cps = QStringView(pattern).toUcs4();
-    const auto [b, e] = betweenPercentSigns(cps);
-    if (b == cps.size() && b > 0)
-        return TextKeys::kContentKey; // "%" signs alone: any content
-    if (b == 0 || e == cps.size() || e - b > 2)
-        return std::nullopt; // anchored at an end, or longer than a pair
+    const LikeSyntax::Segment *inner = innerSegment(pattern);
+    if (!inner || inner->size() > 2)
+        return std::nullopt; // anchored at an end, "%" inside, or longer than a pair
     std::vector<char32_t> run;
-    for (qsizetype i = b; i < e; ++i) {
-        if (!isPlainLiteral(char32_t(cps[i])))
+    for (const LikeElement &e : *inner) {
+        if (e.kind != LikeElement::Kind::Literal || !isPlainLiteral(e.ch))
             return std::nullopt;
-        run.push_back(TextKeys::fold(char32_t(cps[i])));
+        run.push_back(e.folded);
     }
     if (run.empty())
-        return TextKeys::kContentKey;
+        return TextKeys::kContentKey; // "%" signs alone: any content
     return run.size() == 1 ? TextKeys::unigram(run[0]) : TextKeys::bigram(run[0], run[1]);
+}
+
+std::optional<TextKeys::Key> CollectionIndex::exactKey(const QString &pattern)
+{
+    const Result<LikeSyntax> syntax = LikeSyntax::parse(pattern);
+    return syntax.ok() ? exactKey(syntax.value()) : std::nullopt;
 }
 
 namespace {
@@ -305,7 +309,7 @@ std::optional<Roaring> CollectionIndex::runCandidates(const std::u32string &run)
     return rows;
 }
 
-std::optional<CollectionIndex::Answer> CollectionIndex::patternAnswer(const QString &pattern) const
+std::optional<CollectionIndex::Answer> CollectionIndex::patternAnswer(const LikeSyntax &pattern) const
 {
     if (const std::optional<TextKeys::Key> key = exactKey(pattern)) {
         std::optional<Roaring> rows = postings(*key);
@@ -313,7 +317,7 @@ std::optional<CollectionIndex::Answer> CollectionIndex::patternAnswer(const QStr
             return std::nullopt;
         return Answer{std::move(*rows), true};
     }
-    if (const auto positions = setSequence(pattern, &TextKeys::fold))
+    if (const auto positions = setSequence(pattern, &CaseFolding::fold))
         return setAnswer(*positions);
     // Every record a pattern can match has content; its literal runs narrow
     // that further.
@@ -382,8 +386,22 @@ std::optional<CollectionIndex::Answer> CollectionIndex::setAnswer(const std::vec
 
 std::optional<CollectionIndex::Answer> CollectionIndex::answer(bool all, const QStringList &patterns) const
 {
-    std::optional<Answer> result;
+    // A pattern that cannot be read narrows nothing: every record with
+    // content is a candidate (as for "%_%"), and the matcher then reports
+    // what is wrong with the pattern.
+    static const LikeSyntax unreadable = LikeSyntax::parse(QStringLiteral("%_%")).value();
+    std::vector<LikeSyntax> read;
     for (const QString &pattern : patterns) {
+        Result<LikeSyntax> syntax = LikeSyntax::parse(pattern);
+        read.push_back(syntax.ok() ? std::move(syntax).value() : unreadable);
+    }
+    return answer(all, read);
+}
+
+std::optional<CollectionIndex::Answer> CollectionIndex::answer(bool all, const std::vector<LikeSyntax> &patterns) const
+{
+    std::optional<Answer> result;
+    for (const LikeSyntax &pattern : patterns) {
         std::optional<Answer> one = patternAnswer(pattern);
         if (!one)
             return std::nullopt;

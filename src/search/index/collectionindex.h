@@ -3,6 +3,7 @@
 #include "failure.h"
 #include "filestamp.h"
 #include "indexfile.h"
+#include "likesyntax.h"
 #include "textkeys.h"
 
 #include <roaring/roaring.hh>
@@ -42,6 +43,8 @@ public:
         bool exact = true;
     };
     // All: records matching every pattern; any: matching at least one.
+    std::optional<Answer> answer(bool all, const std::vector<LikeSyntax> &patterns) const;
+    // The same for the patterns' texts.
     std::optional<Answer> answer(bool all, const QStringList &patterns) const;
 
     // Catalogue of a record by ordinal, read on first use (a small result
@@ -61,6 +64,7 @@ public:
     // The key when the pattern is exactly "records holding this folded
     // character (pair)": "%" + one or two literal characters + "%", or "%"
     // alone (any non-NULL content). nullopt otherwise.
+    static std::optional<TextKeys::Key> exactKey(const LikeSyntax &pattern);
     static std::optional<TextKeys::Key> exactKey(const QString &pattern);
 
     // Calls visit(key, encoded size of its list) for every key in ascending
@@ -75,7 +79,7 @@ private:
     // The ordinals of a key (empty when no record holds it); nullopt when damaged.
     std::optional<Roaring> postings(TextKeys::Key key) const;
     std::optional<Roaring> runCandidates(const std::u32string &run) const;
-    std::optional<Answer> patternAnswer(const QString &pattern) const;
+    std::optional<Answer> patternAnswer(const LikeSyntax &pattern) const;
     std::optional<Answer> setAnswer(const std::vector<std::u32string> &positions) const;
 
     template <typename T>

@@ -302,7 +302,7 @@ Result<CatalogueData> build(const IndexSource &source, PostingSink &sink, const 
 }
 }
 
-Result<CatalogueData> buildIndex(const IndexSource &source, PostingSink &sink, const BuildOptions &options)
+Result<CatalogueData> collectPostings(const IndexSource &source, PostingSink &sink, const BuildOptions &options)
 {
     try {
         return build(source, sink, options);

@@ -46,4 +46,4 @@ struct BuildOptions {
 // size. Failures: the source cannot be read, maindata has no row id of its
 // own (a column named _rowid_, a table without row ids), more than 2^32 - 1
 // records, the sink refused, out of memory, or cancelled.
-Result<CatalogueData> buildIndex(const IndexSource &source, PostingSink &sink, const BuildOptions &options);
+Result<CatalogueData> collectPostings(const IndexSource &source, PostingSink &sink, const BuildOptions &options);

@@ -1,10 +1,9 @@
 #include "setsequence.h"
 
-#include <QList>
-
 #include <algorithm>
 
 namespace {
+// A character that stands for itself wherever it is written.
 bool isPlain(char32_t c)
 {
     return c != U'%' && c != U'_' && c != U'[' && c != U']' && c != U'!' && c != U'-' && c != 0 && c != 0xFFFD
@@ -12,38 +11,39 @@ bool isPlain(char32_t c)
 }
 }
 
-std::pair<qsizetype, qsizetype> betweenPercentSigns(const QList<uint> &cps)
+const LikeSyntax::Segment *innerSegment(const LikeSyntax &pattern)
 {
-    qsizetype b = 0, e = cps.size();
-    while (b < e && cps[b] == U'%')
-        ++b;
-    while (e > b && cps[e - 1] == U'%')
-        --e;
-    return {b, e};
+    if (pattern.anchoredStart() || pattern.anchoredEnd())
+        return nullptr;
+    const LikeSyntax::Segment *inner = nullptr;
+    for (const LikeSyntax::Segment &segment : pattern.segments()) {
+        if (segment.empty())
+            continue;
+        if (inner)
+            return nullptr; // a "%" between two stretches
+        inner = &segment;
+    }
+    static const LikeSyntax::Segment none;
+    return inner ? inner : &none;
 }
 
-std::optional<std::vector<std::u32string>> setSequence(const QString &pattern, char32_t (*fold)(char32_t))
+std::optional<std::vector<std::u32string>> setSequence(const LikeSyntax &pattern, char32_t (*fold)(char32_t))
 {
-    const QList<uint> cps = QStringView(pattern).toUcs4();
-    const auto [b, e] = betweenPercentSigns(cps);
-    if (b == 0 || e == cps.size() || b == e)
+    const LikeSyntax::Segment *inner = innerSegment(pattern);
+    if (!inner || inner->empty())
         return std::nullopt;
     std::vector<std::u32string> positions;
     bool anySet = false;
-    for (qsizetype i = b; i < e; ++i) {
+    for (const LikeElement &e : *inner) {
         std::u32string members;
-        if (cps[i] == U'[') {
-            qsizetype k = i + 1;
-            for (; k < e && cps[k] != U']'; ++k) {
-                if (!isPlain(char32_t(cps[k])))
+        if (e.kind == LikeElement::Kind::Literal && isPlain(e.ch)) {
+            members.push_back(fold(e.ch));
+        } else if (e.kind == LikeElement::Kind::Set && !e.negated) {
+            for (const auto &[low, high] : e.ranges) {
+                if (low != high || !isPlain(low))
                     return std::nullopt;
-                members.push_back(fold(char32_t(cps[k])));
+                members.push_back(fold(low));
             }
-            if (k >= e || members.empty())
-                return std::nullopt;
-            i = k;
-        } else if (isPlain(char32_t(cps[i]))) {
-            members.push_back(fold(char32_t(cps[i])));
         } else {
             return std::nullopt;
         }
@@ -55,4 +55,10 @@ std::optional<std::vector<std::u32string>> setSequence(const QString &pattern, c
     if (!anySet)
         return std::nullopt;
     return positions;
+}
+
+std::optional<std::vector<std::u32string>> setSequence(const QString &pattern, char32_t (*fold)(char32_t))
+{
+    const Result<LikeSyntax> syntax = LikeSyntax::parse(pattern);
+    return syntax.ok() ? setSequence(syntax.value(), fold) : std::nullopt;
 }

@@ -75,7 +75,7 @@ Status TermIndexRegistry::build(const QString &dbPath, const FileStamp &stamp,
     if (rows)
         options.threads = 1;
     try {
-        auto catalogue = buildIndex(IndexSource{rows ? QString() : dbPath, rows}, writer, options);
+        auto catalogue = collectPostings(IndexSource{rows ? QString() : dbPath, rows}, writer, options);
         if (!catalogue.ok())
             return catalogue.failure();
         // A file that changed while it was read gets another stamp: the

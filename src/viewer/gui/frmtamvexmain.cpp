@@ -25,7 +25,7 @@
 #include "rowtooltip.h"
 #include "searchrun.h"
 #include "twips.h"
-#include "workfolder.h"
+#include "collectionpaths.h"
 #include "variantswitch.h"
 #include "extendedswitch.h"
 #include "extendedmatcher.h"
@@ -185,11 +185,10 @@ void FrmTamvexMain::Form_Load()
 {
     // The program folder's tmp folder; for a collection installed where the
     // reader may not write, a folder of the reader's cache.
-    m_workFolder = workFolder(ProgramFolder());
-    if (m_workFolder.isEmpty())
-        m_workFolder = joinTail(ProgramFolder(), QStringLiteral("/tmp"));
+    const CollectionPaths paths = CollectionPaths::current();
+    m_workFolder = paths.workFolder;
     m_pageGuard->allowFolder(m_workFolder);
-    TempPagePath = joinTail(joinTail(m_workFolder, QStringLiteral("/")), QStringLiteral("TmpVORNAX.htm"));
+    TempPagePath = paths.tempPage;
     setOuterGeometryTwips(0, 0, 12120, 9100);
     setWindowFlag(Qt::FramelessWindowHint, true);
     if (!m_keyPreview)

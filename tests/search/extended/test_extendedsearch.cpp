@@ -1,6 +1,7 @@
 // The records an extended query lists: through a term index that was made
 // from the file as it is, and by a scan, the same rows in the same order;
 // a query without operators lists what the plain all-terms search lists.
+#include "collectionindex.h"
 #include "contentdatabase.h"
 #include "extendedmatcher.h"
 #include "extendedqueryparser.h"
@@ -147,14 +148,26 @@ void TestExtendedSearch::indexAndScanAgree()
         const auto matcher = matcherOf(query);
         QVERIFY2(matcher, qPrintable(query));
         const SearchOutcome scan = runExtendedSearch(*matcher, query, location);
-        const auto indexed = extendedRowsFromIndex(*matcher, registry, location.database);
-        if (!indexed || !indexed->ok()) {
+        // The same walk through the index, which must have been asked.
+        RecordFilter filter = extendedFilter(*matcher);
+        int asked = 0;
+        const auto candidates = filter.candidates;
+        filter.candidates = [&](const CollectionIndex &index) {
+            ++asked;
+            return candidates(index);
+        };
+        ResultRows indexed;
+        const auto walked = forEachResultRecord(location, filter, &registry, nullptr, [&](const ResultRecord &record) {
+            indexed.push_back(ResultRow{record.subject, record.htm});
+            return true;
+        });
+        if (!walked.ok() || asked != 1) {
             mismatches << u"«%1»: not answered through the index"_s.arg(query);
             continue;
         }
         const QString expected = rowsText(scan.rows);
-        if (rowsText(indexed->value()) != expected)
-            mismatches << u"«%1»: index %2, scan %3"_s.arg(query, rowsText(indexed->value()), expected);
+        if (rowsText(indexed) != expected)
+            mismatches << u"«%1»: index %2, scan %3"_s.arg(query, rowsText(indexed), expected);
         const SearchOutcome both = runExtendedSearch(*matcher, query, location, &registry);
         if (both.end != scan.end || rowsText(both.rows) != expected)
             mismatches << u"«%1»: with the registry %2"_s.arg(query, rowsText(both.rows));

@@ -147,7 +147,6 @@ private Q_SLOTS:
     void initTestCase();
     void literalRunsOfPatterns_data();
     void literalRunsOfPatterns();
-    void indexFoldsAsTheMatcher();
     void exactKeys_data();
     void exactKeys();
     void answersAgreeWithTheMatcher_data();
@@ -247,15 +246,6 @@ void TestCollectionIndex::literalRunsOfPatterns()
     QVERIFY(literalRuns(pattern) == runs);
 }
 
-void TestCollectionIndex::indexFoldsAsTheMatcher()
-{
-    // An exact answer is only right when the keys fold every character
-    // exactly as the matcher does.
-    for (char32_t c = 0; c <= 0x10FFFF; ++c)
-        if (TextKeys::fold(c) != CaseFolding::fold(c))
-            QFAIL(qPrintable(u"U+%1 folds differently"_qs.arg(uint(c), 4, 16, QLatin1Char('0'))));
-}
-
 void TestCollectionIndex::exactKeys_data()
 {
     QTest::addColumn<QString>("pattern");
@@ -347,7 +337,7 @@ void TestCollectionIndex::answersAgreeWithTheMatcher()
     // Exact: one key's postings, or a pattern of sets answered by the union
     // of one position's characters or of two positions' pairs.
     const auto setsExact = [](const QString &p) {
-        const auto positions = setSequence(p, &TextKeys::fold);
+        const auto positions = setSequence(p, &CaseFolding::fold);
         return positions
             && (positions->size() == 1 || (positions->size() == 2 && (*positions)[0].size() * (*positions)[1].size() <= 16));
     };

@@ -241,7 +241,7 @@ private Q_SLOTS:
                     options.scratchFolder = m_dir.filePath(u"scratch"_qs);
                     QVERIFY(QDir().mkpath(options.scratchFolder));
                 }
-                const auto built = buildIndex(IndexSource{path, nullptr}, sink, options);
+                const auto built = collectPostings(IndexSource{path, nullptr}, sink, options);
                 QVERIFY2(built.ok(), qPrintable(built.failure().description));
                 const QString diff = difference(built.value(), sink, ref);
                 QVERIFY2(diff.isEmpty(), qPrintable(u"threads %1, tiny budget %2: %3"_qs.arg(threads).arg(tiny).arg(diff)));
@@ -275,7 +275,7 @@ private Q_SLOTS:
                 sawScratchFile += openFilesIn(scratch);
                 last = p;
             };
-            const auto built = buildIndex(IndexSource{path, nullptr}, sink, options);
+            const auto built = collectPostings(IndexSource{path, nullptr}, sink, options);
             QVERIFY2(built.ok(), qPrintable(built.failure().description));
             QVERIFY2(difference(built.value(), sink, ref).isEmpty(), qPrintable(difference(built.value(), sink, ref)));
             QVERIFY(sawScratchFile > 0);
@@ -310,7 +310,7 @@ private Q_SLOTS:
         const QString path = m_dir.filePath(u"jst.mdb"_qs);
         QVERIFY(writeDatabase(path, sql));
         CollectingSink sink;
-        const auto built = buildIndex(IndexSource{path, nullptr}, sink, BuildOptions{});
+        const auto built = collectPostings(IndexSource{path, nullptr}, sink, BuildOptions{});
         QVERIFY(!built.ok());
         QVERIFY(sink.postings.empty());
         QVERIFY(!built.failure().description.isEmpty());
@@ -319,7 +319,7 @@ private Q_SLOTS:
     void missingFileFails()
     {
         CollectingSink sink;
-        QVERIFY(!buildIndex(IndexSource{m_dir.filePath(u"none.mdb"_qs), nullptr}, sink, BuildOptions{}).ok());
+        QVERIFY(!collectPostings(IndexSource{m_dir.filePath(u"none.mdb"_qs), nullptr}, sink, BuildOptions{}).ok());
     }
 
     // Cancelling from the first progress report stops the build before it
@@ -342,7 +342,7 @@ private Q_SLOTS:
                 cancel = true;
             };
             CollectingSink sink;
-            const auto built = buildIndex(IndexSource{m_dir.filePath(u"jst.mdb"_qs), nullptr}, sink, options);
+            const auto built = collectPostings(IndexSource{m_dir.filePath(u"jst.mdb"_qs), nullptr}, sink, options);
             QVERIFY(!built.ok());
             QVERIFY(built.failure().description.contains(u"cancelled"_qs));
             QVERIFY(sink.postings.empty());
@@ -355,7 +355,7 @@ private Q_SLOTS:
         BuildOptions options;
         options.cancel = &already;
         CollectingSink sink;
-        const auto built = buildIndex(IndexSource{m_dir.filePath(u"jst.mdb"_qs), nullptr}, sink, options);
+        const auto built = collectPostings(IndexSource{m_dir.filePath(u"jst.mdb"_qs), nullptr}, sink, options);
         QVERIFY(!built.ok());
         QVERIFY(built.failure().description.contains(u"cancelled"_qs));
     }
@@ -372,7 +372,7 @@ private Q_SLOTS:
             options.threads = threads;
             options.progress = [](const BuildProgress &) { throw std::bad_alloc(); };
             CollectingSink sink;
-            const auto built = buildIndex(source, sink, options);
+            const auto built = collectPostings(source, sink, options);
             QVERIFY(!built.ok());
             QVERIFY(built.failure().description.contains(u"out of memory"_qs));
         }
@@ -380,16 +380,16 @@ private Q_SLOTS:
         nowhere.memoryBudget = 1 << 16;
         nowhere.scratchFolder = m_dir.filePath(u"no/such/folder"_qs);
         CollectingSink unused;
-        const auto unspilled = buildIndex(source, unused, nowhere);
+        const auto unspilled = collectPostings(source, unused, nowhere);
         QVERIFY(!unspilled.ok());
         QVERIFY(unspilled.failure().description.contains(u"scratch"_qs));
         class ThrowingSink : public PostingSink {
             bool add(TextKeys::Key, const std::uint32_t *, std::size_t) override { throw std::bad_alloc(); }
         } throwing;
-        QVERIFY(!buildIndex(source, throwing, BuildOptions{}).ok());
+        QVERIFY(!collectPostings(source, throwing, BuildOptions{}).ok());
         CollectingSink refusing;
         refusing.accept = false;
-        const auto refused = buildIndex(source, refusing, BuildOptions{});
+        const auto refused = collectPostings(source, refusing, BuildOptions{});
         QVERIFY(!refused.ok());
         QCOMPARE(refusing.postings.size(), std::size_t(1));
     }
@@ -412,7 +412,7 @@ private Q_SLOTS:
                 options.scratchFolder = m_dir.path();
             }
             CollectingSink sink;
-            const auto built = buildIndex(IndexSource{QString(), db}, sink, options);
+            const auto built = collectPostings(IndexSource{QString(), db}, sink, options);
             QVERIFY2(built.ok(), qPrintable(built.failure().description));
             QVERIFY2(difference(built.value(), sink, ref).isEmpty(), qPrintable(difference(built.value(), sink, ref)));
         }

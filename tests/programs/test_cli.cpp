@@ -1,4 +1,4 @@
-#include "testdatabase.h"
+#include "../search/testdatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,6 +41,7 @@ private Q_SLOTS:
     void markWritesTheTemporaryPage();
     void markTellsEveryFailure_data();
     void markTellsEveryFailure();
+    void markOnACollectionThatCannotBeWritten();
     void variantSearchFindsWhatTheTraditionalQueryFinds_data();
     void variantSearchFindsWhatTheTraditionalQueryFinds();
     void variantMarkMarksThePrintedGlyphs();
@@ -48,6 +49,8 @@ private Q_SLOTS:
     void kwicPrintsTheConcordanceOfTheSampleCollection();
     void kwicRefusesWhatItCannotDo_data();
     void kwicRefusesWhatItCannotDo();
+    void outputThatCannotBeWrittenFails_data();
+    void outputThatCannotBeWrittenFails();
 };
 
 void TestCli::statementPrintsThreeLinesExactly_data()
@@ -191,8 +194,6 @@ void TestCli::markTellsEveryFailure_data()
     QTest::addColumn<QByteArray>("tempPageStart"); // "-" when no temporary page may be there
     QTest::newRow("missing page: an empty temporary page, and said so")
         << Obstacle::NoPage << u"Cannot open the page"_qs << QByteArray();
-    QTest::newRow("tmp is a file: left alone, and said so")
-        << Obstacle::TmpIsAFile << u"Cannot create the folder"_qs << QByteArray("-");
     QTest::newRow("a FIFO as page: not waited for, a notice page")
         << Obstacle::PageIsAFifo << u"not a regular file"_qs << QByteArray("<html>");
     QTest::newRow("a link to /dev/zero as page: not read, a notice page")
@@ -241,6 +242,41 @@ void TestCli::markTellsEveryFailure()
     }
     QVERIFY(temp.open(QIODevice::ReadOnly));
     QVERIFY(temp.readAll().startsWith(tempPageStart));
+}
+
+// Where the collection's tmp cannot be written (here a file has its name),
+// the page goes to the work folder the window would use, the reader's
+// cache, and the command says where; the file in the way is left alone.
+void TestCli::markOnACollectionThatCannotBeWritten()
+{
+    QTemporaryDir dir;
+    QTemporaryDir cache;
+    QVERIFY(QDir(dir.path()).mkpath(u"books/a"_qs));
+    QFile page(dir.path() + u"/books/a/p.htm"_qs);
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<html><body>abc x def</body></html>");
+    page.close();
+    QFile tmp(dir.path() + u"/tmp"_qs);
+    QVERIFY(tmp.open(QIODevice::WriteOnly));
+    tmp.write("mine");
+    tmp.close();
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), cache.path());
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(TAMVEX_INSTALL_DIR "/tamvex-cli"),
+                  {u"mark"_qs, u"--program-folder"_qs, dir.path(), u"books\\a\\p.htm"_qs, u"x"_qs});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 0);
+    const QString written = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    QVERIFY2(written.startsWith(cache.path() + u"/tamvex/"_qs), qPrintable(written));
+    QVERIFY(written.endsWith(u"/TmpVORNAX.htm"_qs));
+    QFile marked(written);
+    QVERIFY(marked.open(QIODevice::ReadOnly));
+    QVERIFY(marked.readAll().contains("<font color=red>x</font>"));
+    QVERIFY(tmp.open(QIODevice::ReadOnly));
+    QCOMPARE(tmp.readAll(), QByteArray("mine"));
 }
 
 // The sample collection in the installation folder, with its generated
@@ -348,6 +384,40 @@ void TestCli::kwicRefusesWhatItCannotDo_data()
     QTest::newRow("width not a number") << QStringList{u"kwic"_qs, u"--width"_qs, u"x"_qs, u"桂枝"_qs} << 64
                                         << QByteArray("--width");
     QTest::newRow("no query") << QStringList{u"kwic"_qs} << 64 << QByteArray("usage");
+    // Every command reads its command line alike.
+    QTest::newRow("search, unknown option") << QStringList{u"search"_qs, u"--bogus"_qs, u"x"_qs} << 64
+                                            << QByteArray("tamvex-cli search: unknown option '--bogus'.\nusage:");
+    QTest::newRow("kwic, unknown option") << QStringList{u"kwic"_qs, u"--bogus"_qs, u"x"_qs} << 64
+                                          << QByteArray("tamvex-cli kwic: unknown option '--bogus'.\nusage:");
+    QTest::newRow("index, an operand") << QStringList{u"index"_qs, u"x"_qs} << 64 << QByteArray("usage:");
+    QTest::newRow("mark, one operand") << QStringList{u"mark"_qs, u"p.htm"_qs} << 64 << QByteArray("usage:");
+    QTest::newRow("folder without its value") << QStringList{u"search"_qs, u"x"_qs, u"--program-folder"_qs} << 64
+                                              << QByteArray("--program-folder needs a value");
+}
+
+// A script that sends the rows to a full disk is told that they were not
+// written, and the exit code says so.
+void TestCli::outputThatCannotBeWrittenFails_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("search") << QStringList{u"search"_qs, QString()};
+    QTest::newRow("kwic") << QStringList{u"kwic"_qs, u"桂枝"_qs};
+    QTest::newRow("statement") << QStringList{u"statement"_qs, u"桂枝"_qs};
+}
+
+void TestCli::outputThatCannotBeWrittenFails()
+{
+    QFETCH(QStringList, args);
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+    process.setProcessEnvironment(env);
+    process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    process.start(QStringLiteral(TAMVEX_INSTALL_DIR "/tamvex-cli"), args);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 2);
+    const QByteArray err = process.readAllStandardError();
+    QVERIFY2(err.contains("the output could not be written whole: No space left on device"), err.constData());
 }
 
 void TestCli::kwicRefusesWhatItCannotDo()

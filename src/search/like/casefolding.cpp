@@ -37,6 +37,8 @@ namespace CaseFolding {
 
 char32_t fold(char32_t c)
 {
+    if (c < 0x80) // the index folds every character of the collection through here
+        return c >= U'A' && c <= U'Z' ? c + 32 : c;
     return c > kLastCodePoint ? c : QChar::toCaseFolded(c);
 }
 
