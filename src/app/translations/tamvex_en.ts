@@ -700,21 +700,23 @@
 <context>
     <name>TamvexCli</name>
     <message>
-        <source>usage: tamvex-cli statement [--variants] [--program-folder DIR] QUERY
-       tamvex-cli search [--variants] [--program-folder DIR] QUERY
+        <source>usage: tamvex-cli statement [--variants] [--extended] [--program-folder DIR] QUERY
+       tamvex-cli search [--variants] [--extended] [--program-folder DIR] QUERY
        tamvex-cli index [--program-folder DIR]
        tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
-       tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
+       tamvex-cli kwic [--variants] [--extended] [--program-folder DIR] [--width N] QUERY
 --variants: each character also finds its variant and traditional forms
 (the table variant-classes.txt and variant-edits.txt of the folder)
+--extended: the query is read in the extended language (NEAR/n, BEFORE/n, |, -, !)
 </source>
-        <translation>usage: tamvex-cli statement [--variants] [--program-folder DIR] QUERY
-       tamvex-cli search [--variants] [--program-folder DIR] QUERY
+        <translation>usage: tamvex-cli statement [--variants] [--extended] [--program-folder DIR] QUERY
+       tamvex-cli search [--variants] [--extended] [--program-folder DIR] QUERY
        tamvex-cli index [--program-folder DIR]
        tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
-       tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
+       tamvex-cli kwic [--variants] [--extended] [--program-folder DIR] [--width N] QUERY
 --variants: each character also finds its variant and traditional forms
 (the table variant-classes.txt and variant-edits.txt of the folder)
+--extended: the query is read in the extended language (NEAR/n, BEFORE/n, |, -, !)
 </translation>
     </message>
     <message>

@@ -700,21 +700,23 @@
 <context>
     <name>TamvexCli</name>
     <message>
-        <source>usage: tamvex-cli statement [--variants] [--program-folder DIR] QUERY
-       tamvex-cli search [--variants] [--program-folder DIR] QUERY
+        <source>usage: tamvex-cli statement [--variants] [--extended] [--program-folder DIR] QUERY
+       tamvex-cli search [--variants] [--extended] [--program-folder DIR] QUERY
        tamvex-cli index [--program-folder DIR]
        tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
-       tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
+       tamvex-cli kwic [--variants] [--extended] [--program-folder DIR] [--width N] QUERY
 --variants: each character also finds its variant and traditional forms
 (the table variant-classes.txt and variant-edits.txt of the folder)
+--extended: the query is read in the extended language (NEAR/n, BEFORE/n, |, -, !)
 </source>
-        <translation>用法：tamvex-cli statement [--variants] [--program-folder 資料夾] 查詢
-      tamvex-cli search [--variants] [--program-folder 資料夾] 查詢
+        <translation>用法：tamvex-cli statement [--variants] [--extended] [--program-folder 資料夾] 查詢
+      tamvex-cli search [--variants] [--extended] [--program-folder 資料夾] 查詢
       tamvex-cli index [--program-folder 資料夾]
       tamvex-cli mark [--variants] [--program-folder 資料夾] 頁面路徑 關鍵字
-      tamvex-cli kwic [--variants] [--program-folder 資料夾] [--width 字數] 查詢
+      tamvex-cli kwic [--variants] [--extended] [--program-folder 資料夾] [--width 字數] 查詢
 --variants：每個字也找它的異體字與繁體字
 （依資料夾中的異體字表 variant-classes.txt 與 variant-edits.txt）
+--extended：以擴充查詢語言解讀查詢（NEAR/n、BEFORE/n、|、-、!）
 </translation>
     </message>
     <message>
