@@ -6,7 +6,6 @@
 #include "varianttable.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 
@@ -149,7 +148,8 @@ ExtendedMatch ExtendedMatcher::evaluate(std::string_view utf8, bool withSpans) c
             std::vector<Found> spans = occurrences(clause->units.front(), utf8);
             if (spans.empty())
                 return match;
-            taking.insert(taking.end(), spans.begin(), spans.end());
+            if (withSpans)
+                taking.insert(taking.end(), spans.begin(), spans.end());
             continue;
         }
         std::vector<std::vector<Found>> found;
