@@ -141,6 +141,7 @@ void TestViewerRules::routesKeys_data()
     QTest::newRow("Shift+Escape") << (Qt::SHIFT | Qt::Key_Escape).toCombined() << KeyAction::FocusQueryBox;
     QTest::newRow("F8") << int(Qt::Key_F8) << KeyAction::ToggleVariants;
     QTest::newRow("Shift+F8") << (Qt::SHIFT | Qt::Key_F8).toCombined() << KeyAction::ToggleVariants;
+    QTest::newRow("F6") << int(Qt::Key_F6) << KeyAction::ToggleExtended;
     QTest::newRow("F3") << int(Qt::Key_F3) << KeyAction::NextHit;
     QTest::newRow("Shift+F3") << (Qt::SHIFT | Qt::Key_F3).toCombined() << KeyAction::PreviousHit;
     QTest::newRow("Ctrl+F3") << (Qt::CTRL | Qt::Key_F3).toCombined() << KeyAction::NextHit;

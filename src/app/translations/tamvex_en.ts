@@ -1377,4 +1377,69 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
         </translation>
     </message>
 </context>
+<context>
+    <name>ExtendedQuery</name>
+    <message>
+        <source>Term %1 has a [ that no ] closes.</source>
+        <translation>Term %1 has a [ that no ] closes.</translation>
+    </message>
+    <message>
+        <source>Term %1 has an empty alternative: write a term on each side of |, as in 桂枝|肉桂.</source>
+        <translation>Term %1 has an empty alternative: write a term on each side of |, as in 桂枝|肉桂.</translation>
+    </message>
+    <message>
+        <source>Term %1 has a - with nothing after it: write the compound to leave out right after it, as in 甘草-炙甘草.</source>
+        <translation>Term %1 has a - with nothing after it: write the compound to leave out right after it, as in 甘草-炙甘草.</translation>
+    </message>
+    <message>
+        <source>Term %1 has a - with nothing before it: write the term first and then the compound to leave out, as in 甘草-炙甘草.</source>
+        <translation>Term %1 has a - with nothing before it: write the term first and then the compound to leave out, as in 甘草-炙甘草.</translation>
+    </message>
+    <message>
+        <source>Term %1 is only %: it stands for no character to look for.</source>
+        <translation>Term %1 is only %: it stands for no character to look for.</translation>
+    </message>
+    <message>
+        <source>Term %1 cannot be read: %2</source>
+        <translation>Term %1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>An extended query does not begin with + or -: every term must occur. To find one term or another, join them with |, as in 桂枝|肉桂.</source>
+        <translation>An extended query does not begin with + or -: every term must occur. To find one term or another, join them with |, as in 桂枝|肉桂.</translation>
+    </message>
+    <message>
+        <source>A term is missing before %1.</source>
+        <translation>A term is missing before %1.</translation>
+    </message>
+    <message>
+        <source>%1 after term %2 needs a number of characters from 0 to 999, as in NEAR/5.</source>
+        <translation>%1 after term %2 needs a number of characters from 0 to 999, as in NEAR/5.</translation>
+    </message>
+    <message>
+        <source>A term is missing after term %1.</source>
+        <translation>A term is missing after term %1.</translation>
+    </message>
+    <message>
+        <source>Term %1 begins with ! and cannot stand beside NEAR/ or BEFORE/.</source>
+        <translation>Term %1 begins with ! and cannot stand beside NEAR/ or BEFORE/.</translation>
+    </message>
+    <message>
+        <source>Term %1 is a lone !: write the term to leave out right after it, as in !麻黃.</source>
+        <translation>Term %1 is a lone !: write the term to leave out right after it, as in !麻黃.</translation>
+    </message>
+</context>
+<context>
+    <name>ExtendedSearch</name>
+    <message>
+        <source>Could not read the records of the database '%1': %2</source>
+        <translation>Could not read the records of the database '%1': %2</translation>
+    </message>
+</context>
+<context>
+    <name>ExtendedSwitch</name>
+    <message>
+        <source>Extended queries: on (F6 turns them off). Example: 桂枝 NEAR/5 芍藥 !麻黃</source>
+        <translation>Extended queries: on (F6 turns them off). Example: 桂枝 NEAR/5 芍藥 !麻黃</translation>
+    </message>
+</context>
 </TS>

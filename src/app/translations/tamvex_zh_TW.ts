@@ -1371,4 +1371,69 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
         </translation>
     </message>
 </context>
+<context>
+    <name>ExtendedQuery</name>
+    <message>
+        <source>Term %1 has a [ that no ] closes.</source>
+        <translation>第 %1 個字詞的「[」沒有對應的「]」</translation>
+    </message>
+    <message>
+        <source>Term %1 has an empty alternative: write a term on each side of |, as in 桂枝|肉桂.</source>
+        <translation>第 %1 個字詞有空的選項：「|」兩邊都要有字詞，例如 桂枝|肉桂</translation>
+    </message>
+    <message>
+        <source>Term %1 has a - with nothing after it: write the compound to leave out right after it, as in 甘草-炙甘草.</source>
+        <translation>第 %1 個字詞的「-」後沒有字詞：「-」後緊接要除去的複合詞，例如 甘草-炙甘草</translation>
+    </message>
+    <message>
+        <source>Term %1 has a - with nothing before it: write the term first and then the compound to leave out, as in 甘草-炙甘草.</source>
+        <translation>第 %1 個字詞的「-」前沒有字詞：先寫字詞，再寫要除去的複合詞，例如 甘草-炙甘草</translation>
+    </message>
+    <message>
+        <source>Term %1 is only %: it stands for no character to look for.</source>
+        <translation>第 %1 個字詞只有「%」：沒有可找的字</translation>
+    </message>
+    <message>
+        <source>Term %1 cannot be read: %2</source>
+        <translation>第 %1 個字詞無法解讀：%2</translation>
+    </message>
+    <message>
+        <source>An extended query does not begin with + or -: every term must occur. To find one term or another, join them with |, as in 桂枝|肉桂.</source>
+        <translation>擴充查詢不以「+」或「-」開頭：每個字詞都必須出現。要找其中之一，請以「|」連接，例如 桂枝|肉桂</translation>
+    </message>
+    <message>
+        <source>A term is missing before %1.</source>
+        <translation>%1 前缺少字詞</translation>
+    </message>
+    <message>
+        <source>%1 after term %2 needs a number of characters from 0 to 999, as in NEAR/5.</source>
+        <translation>第 %2 個字詞後的 %1 須帶 0 至 999 的字數，例如 NEAR/5</translation>
+    </message>
+    <message>
+        <source>A term is missing after term %1.</source>
+        <translation>第 %1 個字詞後缺少字詞</translation>
+    </message>
+    <message>
+        <source>Term %1 begins with ! and cannot stand beside NEAR/ or BEFORE/.</source>
+        <translation>第 %1 個字詞以「!」開頭，不能與 NEAR/ 或 BEFORE/ 連用</translation>
+    </message>
+    <message>
+        <source>Term %1 is a lone !: write the term to leave out right after it, as in !麻黃.</source>
+        <translation>第 %1 個字詞只有「!」：「!」後緊接不可出現的字詞，例如 !麻黃</translation>
+    </message>
+</context>
+<context>
+    <name>ExtendedSearch</name>
+    <message>
+        <source>Could not read the records of the database '%1': %2</source>
+        <translation>無法讀取資料庫「%1」的記錄：%2</translation>
+    </message>
+</context>
+<context>
+    <name>ExtendedSwitch</name>
+    <message>
+        <source>Extended queries: on (F6 turns them off). Example: 桂枝 NEAR/5 芍藥 !麻黃</source>
+        <translation>擴充查詢：開（按 F6 關閉）。例：桂枝 NEAR/5 芍藥 !麻黃</translation>
+    </message>
+</context>
 </TS>

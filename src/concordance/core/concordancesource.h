@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <functional>
 
+class ConcordanceQuery;
 class TermIndexRegistry;
 class VariantTable;
 
@@ -45,11 +46,23 @@ ConcordanceOutcome readConcordance(const DatabaseLocation &location, const QStri
                                    const std::atomic<bool> *cancel = nullptr,
                                    std::size_t lineCap = kConcordanceLineCap);
 
+// The same for a query already read (an extended one among them:
+// ConcordanceQuery::fromExtended, whose lines are the occurrences that take
+// part in each record's match).
+ConcordanceOutcome readConcordance(const DatabaseLocation &location, const ConcordanceQuery &query, int width,
+                                   TermIndexRegistry *index = nullptr, const std::atomic<bool> *cancel = nullptr,
+                                   std::size_t lineCap = kConcordanceLineCap);
+
 // The same lines, handed to emit one record at a time (the record and its
 // lines, whose record field is 0) as they are found, in result order,
 // without holding them: for output that is written as it is made. The
 // outcome's concordance is empty but for its counts.
-ConcordanceOutcome streamConcordance(
-    const DatabaseLocation &location, const QString &queryText, int width, const VariantTable *variants,
-    TermIndexRegistry *index, const std::atomic<bool> *cancel,
-    const std::function<void(const Concordance::Record &record, const std::vector<Concordance::Line> &lines)> &emit);
+using ConcordanceEmit
+    = std::function<void(const Concordance::Record &record, const std::vector<Concordance::Line> &lines)>;
+ConcordanceOutcome streamConcordance(const DatabaseLocation &location, const QString &queryText, int width,
+                                     const VariantTable *variants, TermIndexRegistry *index,
+                                     const std::atomic<bool> *cancel, const ConcordanceEmit &emit);
+// The same for a query already read.
+ConcordanceOutcome streamConcordance(const DatabaseLocation &location, const ConcordanceQuery &query, int width,
+                                     TermIndexRegistry *index, const std::atomic<bool> *cancel,
+                                     const ConcordanceEmit &emit);

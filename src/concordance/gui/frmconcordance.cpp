@@ -1,5 +1,7 @@
 #include "frmconcordance.h"
 
+#include "concordancequery.h"
+
 #include "concordancemodel.h"
 #include "concordanceorder.h"
 #include "concordancesource.h"
@@ -116,19 +118,23 @@ bool FrmConcordance::eventFilter(QObject *watched, QEvent *event)
 }
 
 bool FrmConcordance::showConcordance(const DatabaseLocation &location, const QString &queryText,
-                                     const VariantTable *variants, TermIndexRegistry *index)
+                                     const VariantTable *variants, TermIndexRegistry *index,
+                                     std::shared_ptr<const ExtendedMatcher> extended)
 {
     const DatabaseLocation oldLocation = m_location;
     const QString oldQuery = m_query;
     const VariantTable *oldVariants = m_variants;
+    std::shared_ptr<const ExtendedMatcher> oldExtended = m_extended;
     m_location = location;
     m_query = queryText;
     m_variants = variants;
+    m_extended = std::move(extended);
     m_index = index;
     if (!reread()) {
         m_location = oldLocation;
         m_query = oldQuery;
         m_variants = oldVariants;
+        m_extended = std::move(oldExtended);
         return false;
     }
     Show();
@@ -139,7 +145,9 @@ bool FrmConcordance::showConcordance(const DatabaseLocation &location, const QSt
 bool FrmConcordance::reread()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    ConcordanceOutcome outcome = readConcordance(m_location, m_query, m_width->value(), m_variants, m_index);
+    ConcordanceOutcome outcome
+        = m_extended ? readConcordance(m_location, ConcordanceQuery::fromExtended(m_extended), m_width->value(), m_index)
+                     : readConcordance(m_location, m_query, m_width->value(), m_variants, m_index);
     QApplication::restoreOverrideCursor();
     switch (outcome.end) {
     case ConcordanceEnd::Failed:

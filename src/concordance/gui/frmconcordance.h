@@ -18,6 +18,7 @@ class QPushButton;
 class QSpinBox;
 class QTableView;
 
+class ExtendedMatcher;
 class TermIndexRegistry;
 class VariantTable;
 
@@ -39,9 +40,12 @@ public:
     // returned. variants: the table the search of the listed rows used (null
     // for an exact search); index: the collection's term index, read when it
     // fits (null: the table is read whole). Both must outlive the window's
-    // use of them.
+    // use of them. extended: the extended query that listed the rows (null
+    // for a plain one); only the occurrences that take part in its match
+    // make lines.
     bool showConcordance(const DatabaseLocation &location, const QString &queryText,
-                         const VariantTable *variants = nullptr, TermIndexRegistry *index = nullptr);
+                         const VariantTable *variants = nullptr, TermIndexRegistry *index = nullptr,
+                         std::shared_ptr<const ExtendedMatcher> extended = nullptr);
 
     // Writes the lines on view, in their order, to path, with a header row
     // in the reader's language: CSV or TSV as the name's extension says,
@@ -95,6 +99,7 @@ private:
     DatabaseLocation m_location;
     QString m_query;
     const VariantTable *m_variants = nullptr;
+    std::shared_ptr<const ExtendedMatcher> m_extended;
     TermIndexRegistry *m_index = nullptr;
     std::shared_ptr<const Concordance> m_concordance;
 };

@@ -1,6 +1,7 @@
 #include "kwiccommand.h"
 
 #include "clioutput.h"
+#include "concordancequery.h"
 #include "concordancesource.h"
 #include "databaselocation.h"
 #include "indexhint.h"
@@ -10,8 +11,8 @@
 
 #include <numeric>
 
-int kwicCommand(const DatabaseLocation &location, const QString &query, int width, const VariantTable *variants,
-                FormulaCells formulas, const QString &folder)
+int kwicCommand(const DatabaseLocation &location, const ConcordanceQuery &query, int width, FormulaCells formulas,
+                const QString &folder)
 {
     // A kept index ("tamvex-cli index") is read when it fits; none is built.
     TermIndexRegistry index(location.tmpFolder, IndexBuilding::OnRequest);
@@ -21,7 +22,7 @@ int kwicCommand(const DatabaseLocation &location, const QString &query, int widt
     one.width = width;
     std::vector<std::uint32_t> order;
     const ConcordanceOutcome outcome = streamConcordance(
-        location, query, width, variants, &index, nullptr,
+        location, query, width, &index, nullptr,
         [&](const Concordance::Record &record, const std::vector<Concordance::Line> &lines) {
             one.records.assign(1, record);
             one.lines = lines;

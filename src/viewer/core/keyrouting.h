@@ -8,6 +8,7 @@ enum class KeyAction {
     FocusQueryBox,   // Escape
     Print,           // F7
     ToggleVariants,  // F8: the variant search switch
+    ToggleExtended,  // F6: the extended query switch
     NextHit,         // F3: the page's next hit
     PreviousHit,     // Shift+F3: the page's previous hit
     NotHandled,      // every other key

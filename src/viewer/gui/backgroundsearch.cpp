@@ -23,6 +23,12 @@ BackgroundSearch::~BackgroundSearch()
 SearchOutcome BackgroundSearch::run(const QueryPlan &plan, const DatabaseLocation &location, TermIndexRegistry *index,
                                     bool mayTakeEvents)
 {
+    return run([plan, location, index](const SearchCancel *cancel) { return runSearch(plan, location, index, cancel); },
+               mayTakeEvents);
+}
+
+SearchOutcome BackgroundSearch::run(SearchJob search, bool mayTakeEvents)
+{
     auto job = std::make_shared<Run>();
     // One search reads the collection at a time: the term index checks its
     // blocks on first use, and a Jet file's kept copy is one connection. The
@@ -31,10 +37,10 @@ SearchOutcome BackgroundSearch::run(const QueryPlan &plan, const DatabaseLocatio
     std::vector<QThread *> earlier;
     for (const auto &run : m_runs)
         earlier.push_back(run->worker);
-    const std::unique_ptr<QThread> worker(QThread::create([job, plan, location, index, earlier] {
+    const std::unique_ptr<QThread> worker(QThread::create([job, search = std::move(search), earlier] {
         for (QThread *before : earlier)
             before->wait();
-        job->outcome = runSearch(plan, location, index, &job->cancel);
+        job->outcome = search(&job->cancel);
     }));
     job->worker = worker.get();
     m_runs.push_back(job);

@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,10 @@ public:
     // registry must outlive the call or abandonAndWait().
     SearchOutcome run(const QueryPlan &plan, const DatabaseLocation &location, TermIndexRegistry *index,
                       bool mayTakeEvents);
+    // The same for a search of another kind (an extended query): search is
+    // called on the worker with the run's cancel token.
+    using SearchJob = std::function<SearchOutcome(const SearchCancel *cancel)>;
+    SearchOutcome run(SearchJob search, bool mayTakeEvents);
 
     // Abandons every search still running (a new search, Escape); each
     // run() then returns once its worker has stopped, within moments.

@@ -27,6 +27,8 @@
 #include "twips.h"
 #include "collectionpaths.h"
 #include "variantswitch.h"
+#include "extendedswitch.h"
+#include "extendedmatcher.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -146,6 +148,8 @@ void FrmTamvexMain::createControls()
 
     m_variants = new VariantSwitch(this);
     Twips::setGeometry(m_variants->badge(), 2030, 730, 375, 375);
+    m_extended = new ExtendedSwitch(this);
+    Twips::setGeometry(m_extended->badge(), 1558, 730, 375, 375); // the right end of ct, beside «通»
 
     m_search = new BackgroundSearch(this);
     m_searching = new QLabel(tr("搜尋中……按 Esc 停止"), this);
@@ -221,6 +225,10 @@ bool FrmTamvexMain::RunSearch()
     const QString query = m_TxtQuery->currentText();
     const QueryPlan plan = m_variants->plan(query);
     const VariantTable *variants = m_variants->markingTable(); // F8 may come while it runs
+    bool malformed = false;
+    std::shared_ptr<const ExtendedMatcher> extended = m_extended->read(query, variants, m_TxtQuery->lineEdit(), &malformed);
+    if (malformed)
+        return false; // told; the list stays as it was
     TermIndex = plan.clauseCount;
     const DatabaseLocation location = searchLocation();
     if (!m_index)
@@ -229,7 +237,9 @@ bool FrmTamvexMain::RunSearch()
     m_search->abandon();
     // The load step's search runs before the window is on screen: it is
     // waited for without taking events, as the window is not yet there.
-    SearchOutcome outcome = m_search->run(plan, location, m_index.get(), isVisible());
+    SearchOutcome outcome
+        = extended ? m_search->run(ExtendedSwitch::search(extended, query, location, m_index.get()), isVisible())
+                   : m_search->run(plan, location, m_index.get(), isVisible());
     if (m_closeAfterSearch && !m_search->isRunning()) {
         m_closeAfterSearch = false;
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
@@ -248,7 +258,8 @@ bool FrmTamvexMain::RunSearch()
         MessageBox::show(outcome.message);
         break;
     case SearchEnd::Rows:
-        showRows(std::move(outcome), plan.mode, plan.TermsText, query, variants);
+        m_rowsExtended = extended;
+        showRows(std::move(outcome), extended ? SearchMode::AllTerms : plan.mode, plan.TermsText, query, variants);
         break;
     }
     return !m_lastSearchFailed;
@@ -295,7 +306,9 @@ void FrmTamvexMain::Grd1_RowColChange()
 {
     const bool secondBranch = usesSecondBranch(LastMode);
     const QString pagePath = m_Grd1->TextMatrix(m_Grd1->Row(), 1);
-    const QString terms = displayTerms(LastMode, m_TxtQuery->currentText());
+    // An extended query's rows are marked by its terms, not by its text.
+    const QString terms = m_rowsExtended ? m_rowsExtended->terms().join(QLatin1Char(' '))
+                                         : displayTerms(LastMode, m_TxtQuery->currentText());
     const HighlightReport report = writeHighlightedPageReport(ProgramFolder(), TempPagePath, pagePath, terms,
                                                              m_variants->markingTable());
     m_ct->setText(ctCaption(m_Grd1->Row()));
@@ -403,6 +416,9 @@ void FrmTamvexMain::Form_KeyDown(int keyCode, int shift)
     case KeyAction::ToggleVariants:
         m_variants->toggle();
         break;
+    case KeyAction::ToggleExtended:
+        m_extended->toggle();
+        break;
     case KeyAction::NextHit:
         m_pageHits->next();
         break;
@@ -427,7 +443,7 @@ void FrmTamvexMain::openConcordance()
     }
     // While a search still runs (F9 during its wait) the index is left to it.
     m_concordance->showConcordance(searchLocation(), m_rowsQuery, m_rowsVariants,
-                                   m_search->isRunning() ? nullptr : m_index.get());
+                                   m_search->isRunning() ? nullptr : m_index.get(), m_rowsExtended);
 }
 
 void FrmTamvexMain::showRecordAtOccurrence(int row, int occurrence, const QString &hit, int sameHit)

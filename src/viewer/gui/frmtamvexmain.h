@@ -8,6 +8,8 @@
 #include <memory>
 
 class BackgroundSearch;
+class ExtendedMatcher;
+class ExtendedSwitch;
 class FrmConcordance;
 class GraphicalButton;
 class QComboBox;
@@ -42,6 +44,8 @@ public:
     QLabel *imgBack() const { return m_imgBack; }
     // The variant search switch (F8) and its badge.
     VariantSwitch *variants() const { return m_variants; }
+    // The extended query switch (F6) and its badge.
+    ExtendedSwitch *extended() const { return m_extended; }
     // The displayed page's hits (F3, Shift+F3), its count and hit map.
     PageHitView *pageHits() const { return m_pageHits; }
 
@@ -120,6 +124,7 @@ private:
 
     KeyPreview *m_keyPreview = nullptr;
     VariantSwitch *m_variants = nullptr;
+    ExtendedSwitch *m_extended = nullptr;
     // The collection's term index, built in the background while the
     // window is loaded and kept in the tmp folder for later starts.
     std::unique_ptr<TermIndexRegistry> m_index;
@@ -139,4 +144,5 @@ private:
     QPointer<FrmConcordance> m_concordance;
     QString m_rowsQuery;
     const VariantTable *m_rowsVariants = nullptr; // the table that search used; null for an exact one
+    std::shared_ptr<const ExtendedMatcher> m_rowsExtended; // the extended query that listed them, or null
 };
