@@ -245,6 +245,18 @@
         <source>以 Tab 分隔的文字 (*.tsv);;以逗號分隔的文字 (*.csv)</source>
         <translation>Tab-separated text (*.tsv);;Comma-separated text (*.csv)</translation>
     </message>
+    <message>
+        <source>Reading the occurrences of «%1»… (Esc stops)</source>
+        <translation>Reading the occurrences of «%1»… (Esc stops)</translation>
+    </message>
+    <message>
+        <source>These lines belong to the previous search «%1»; the listed search «%2» has none. Press F9 after a search with terms.</source>
+        <translation>These lines belong to the previous search «%1»; the listed search «%2» has none. Press F9 after a search with terms.</translation>
+    </message>
+    <message>
+        <source>Previous search «%1»: </source>
+        <translation>Previous search «%1»: </translation>
+    </message>
 </context>
 <context>
     <name>FrmIni</name>
@@ -258,6 +270,18 @@
     <message>
         <source>搜尋中……按 Esc 停止</source>
         <translation>Searching... press Esc to stop</translation>
+    </message>
+    <message>
+        <source>%L1 records</source>
+        <translation>%L1 records</translation>
+    </message>
+    <message>
+        <source>%L1 records for «%2»</source>
+        <translation>%L1 records for «%2»</translation>
+    </message>
+    <message>
+        <source>The record «%1» is not among the listed records: search for its terms again to go to it.</source>
+        <translation>The record «%1» is not among the listed records: search for its terms again to go to it.</translation>
     </message>
 </context>
 <context>
@@ -576,6 +600,37 @@
     </message>
 </context>
 <context>
+    <name>PageContextMenu</name>
+    <message>
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Copy with source</source>
+        <translation>Copy with source</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>Actual size</source>
+        <translation>Actual size</translation>
+    </message>
+    <message>
+        <source>Print…</source>
+        <translation>Print…</translation>
+    </message>
+</context>
+<context>
     <name>PageHits</name>
     <message>
         <source>共 %1 處</source>
@@ -584,6 +639,29 @@
     <message>
         <source>第 %1／%2 處</source>
         <translation>hit %1 of %2</translation>
+    </message>
+</context>
+<context>
+    <name>PagePrinter</name>
+    <message>
+        <source>Could not print the page: %1</source>
+        <translation>Could not print the page: %1</translation>
+    </message>
+    <message>
+        <source>the printer did not take the page.</source>
+        <translation>the printer did not take the page.</translation>
+    </message>
+    <message>
+        <source>Print the page</source>
+        <translation>Print the page</translation>
+    </message>
+    <message>
+        <source>the page could not be made into a PDF.</source>
+        <translation>the page could not be made into a PDF.</translation>
+    </message>
+    <message>
+        <source>Could not write the file '%1': %2</source>
+        <translation>Could not write the file '%1': %2</translation>
     </message>
 </context>
 <context>

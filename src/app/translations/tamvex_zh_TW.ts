@@ -245,6 +245,18 @@
         <source>以 Tab 分隔的文字 (*.tsv);;以逗號分隔的文字 (*.csv)</source>
         <translation>以 Tab 分隔的文字 (*.tsv);;以逗號分隔的文字 (*.csv)</translation>
     </message>
+    <message>
+        <source>Reading the occurrences of «%1»… (Esc stops)</source>
+        <translation>正在讀取「%1」出現之處……（按 Esc 停止）</translation>
+    </message>
+    <message>
+        <source>These lines belong to the previous search «%1»; the listed search «%2» has none. Press F9 after a search with terms.</source>
+        <translation>以下各行屬於前一次搜尋「%1」；目前列出的搜尋「%2」沒有可列之處。請以含關鍵字的搜尋後再按 F9。</translation>
+    </message>
+    <message>
+        <source>Previous search «%1»: </source>
+        <translation>前一次搜尋「%1」：</translation>
+    </message>
 </context>
 <context>
     <name>FrmIni</name>
@@ -258,6 +270,18 @@
     <message>
         <source>搜尋中……按 Esc 停止</source>
         <translation>搜尋中……按 Esc 停止</translation>
+    </message>
+    <message>
+        <source>%L1 records</source>
+        <translation>共 %L1 筆</translation>
+    </message>
+    <message>
+        <source>%L1 records for «%2»</source>
+        <translation>共 %L1 筆：「%2」</translation>
+    </message>
+    <message>
+        <source>The record «%1» is not among the listed records: search for its terms again to go to it.</source>
+        <translation>「%1」不在目前列出的篇目中：請再搜尋其關鍵字，即可前往。</translation>
     </message>
 </context>
 <context>
@@ -576,6 +600,37 @@
     </message>
 </context>
 <context>
+    <name>PageContextMenu</name>
+    <message>
+        <source>Copy</source>
+        <translation>複製</translation>
+    </message>
+    <message>
+        <source>Copy with source</source>
+        <translation>複製（附出處）</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>縮小</translation>
+    </message>
+    <message>
+        <source>Actual size</source>
+        <translation>原始大小</translation>
+    </message>
+    <message>
+        <source>Print…</source>
+        <translation>列印…</translation>
+    </message>
+</context>
+<context>
     <name>PageHits</name>
     <message>
         <source>共 %1 處</source>
@@ -584,6 +639,29 @@
     <message>
         <source>第 %1／%2 處</source>
         <translation>第 %1／%2 處</translation>
+    </message>
+</context>
+<context>
+    <name>PagePrinter</name>
+    <message>
+        <source>Could not print the page: %1</source>
+        <translation>無法列印頁面：%1</translation>
+    </message>
+    <message>
+        <source>the printer did not take the page.</source>
+        <translation>印表機沒有接受此頁。</translation>
+    </message>
+    <message>
+        <source>Print the page</source>
+        <translation>列印頁面</translation>
+    </message>
+    <message>
+        <source>the page could not be made into a PDF.</source>
+        <translation>無法將頁面轉為 PDF。</translation>
+    </message>
+    <message>
+        <source>Could not write the file '%1': %2</source>
+        <translation>無法寫入檔案「%1」：%2</translation>
     </message>
 </context>
 <context>

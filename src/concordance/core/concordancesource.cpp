@@ -95,7 +95,7 @@ std::optional<std::vector<std::uint32_t>> resultPlaces(sqlite3 *db, SearchMode m
 }
 
 ConcordanceOutcome readConcordance(const DatabaseLocation &location, const QString &queryText, int width,
-                                   const VariantTable *variants, TermIndexRegistry *index)
+                                   const VariantTable *variants, TermIndexRegistry *index, const SearchCancel *cancel)
 {
     ConcordanceOutcome outcome;
     auto query = ConcordanceQuery::fromQueryText(queryText, variants);
@@ -108,7 +108,7 @@ ConcordanceOutcome readConcordance(const DatabaseLocation &location, const QStri
         return outcome;
     }
     if (index && ContentDatabase::detectFormat(location.database) == ContentDatabase::Format::SQLite)
-        if (auto read = readConcordanceWithIndex(*index, location.database, query.value(), width))
+        if (auto read = readConcordanceWithIndex(*index, location.database, query.value(), width, cancel))
             return std::move(*read);
     auto db = ContentDatabase::openReadOnly(location.database);
     if (!db.ok()) {
@@ -134,6 +134,10 @@ ConcordanceOutcome readConcordance(const DatabaseLocation &location, const QStri
     std::vector<DatedRow> resultRows;
     int rc;
     while ((rc = sqlite3_step(stmt->get())) == SQLITE_ROW) {
+        if (cancel && cancel->cancelled()) {
+            outcome.end = ConcordanceEnd::Cancelled;
+            return outcome;
+        }
         sqlite3_stmt *row = stmt->get();
         if (sqlite3_column_type(row, 3) == SQLITE_NULL)
             continue; // found by no term

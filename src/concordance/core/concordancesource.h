@@ -3,6 +3,7 @@
 #include "concordance.h"
 #include "databaselocation.h"
 #include "failure.h"
+#include "searchcancel.h"
 
 #include <QString>
 
@@ -15,6 +16,7 @@ enum class ConcordanceEnd {
     NoQuery, // the query lists every record or has no term: nothing to look for
     NoLines, // the query's terms occur nowhere
     Failed,  // the database could not be read, or a term not compiled
+    Cancelled, // the reader abandoned the read: nothing to show
 };
 
 struct ConcordanceOutcome {
@@ -31,6 +33,9 @@ struct ConcordanceOutcome {
 // made from the query. With variants, the terms are read as the variant
 // search reads them (ConcordanceQuery::fromQueryText). With index, an SQLite
 // file that has an index made from it as it is now is read through it
-// (readConcordanceWithIndex): the same lines. Shows nothing.
+// (readConcordanceWithIndex): the same lines. A cancel (may be null) set
+// before the read ends stops it within moments: ConcordanceEnd::Cancelled.
+// Shows nothing; safe to run on a worker thread.
 ConcordanceOutcome readConcordance(const DatabaseLocation &location, const QString &queryText, int width,
-                                   const VariantTable *variants = nullptr, TermIndexRegistry *index = nullptr);
+                                   const VariantTable *variants = nullptr, TermIndexRegistry *index = nullptr,
+                                   const SearchCancel *cancel = nullptr);

@@ -16,7 +16,8 @@ using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)>;
 }
 
 std::optional<ConcordanceOutcome> readConcordanceWithIndex(TermIndexRegistry &registry, const QString &databasePath,
-                                                           const ConcordanceQuery &query, int width)
+                                                           const ConcordanceQuery &query, int width,
+                                                           const SearchCancel *cancel)
 {
     if (!registry.indexFor(databasePath))
         return std::nullopt; // none yet: no extra connection
@@ -50,6 +51,11 @@ std::optional<ConcordanceOutcome> readConcordanceWithIndex(TermIndexRegistry &re
     Concordance &concordance = outcome.concordance;
     concordance.width = width;
     for (const std::uint32_t ordinal : ordinals) {
+        if (cancel && cancel->cancelled()) {
+            outcome.end = ConcordanceEnd::Cancelled;
+            outcome.concordance = Concordance();
+            return outcome;
+        }
         sqlite3_bind_int64(stmt, 1, index->rowid(ordinal));
         const int rc = sqlite3_step(stmt);
         if (rc != SQLITE_ROW || sqlite3_column_type(stmt, 0) == SQLITE_NULL)

@@ -14,6 +14,8 @@ class TermIndexRegistry;
 // catalogue. nullopt when there is no such index, it cannot answer (or
 // turned out damaged), its candidates are more than a fifth of the records
 // (a scan is faster then) or the file could not be read so: the caller then
-// reads the whole table.
+// reads the whole table. A cancel set meanwhile ends the read with
+// ConcordanceEnd::Cancelled.
 std::optional<ConcordanceOutcome> readConcordanceWithIndex(TermIndexRegistry &registry, const QString &databasePath,
-                                                           const ConcordanceQuery &query, int width);
+                                                           const ConcordanceQuery &query, int width,
+                                                           const SearchCancel *cancel = nullptr);

@@ -83,6 +83,8 @@ int kwicCommand(QStringList args, const QString &defaultFolder)
     case ConcordanceEnd::NoLines:
         writeBytes(stderr, QCoreApplication::translate("TamvexCli", "tamvex-cli kwic: no occurrence of the terms.\n").toUtf8());
         return 1;
+    case ConcordanceEnd::Cancelled: // no cancel is given: cannot happen
+        return 2;
     case ConcordanceEnd::Lines:
         break;
     }

@@ -113,6 +113,9 @@ void TestAbandonSearch::searchSlowly(const std::function<void()> &whileWaiting)
     });
     m_main->TxtQuery()->setEditText(slowQuery());
     m_main->Command1()->click();
+    // The window takes events while the search runs; the checks follow its
+    // ending (or the window's).
+    QTRY_VERIFY_WITH_TIMEOUT(m_timerFired && (m_main.isNull() || !m_main->isSearching()), 60000);
 }
 
 void TestAbandonSearch::pressEscape()
