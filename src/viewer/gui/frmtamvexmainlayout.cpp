@@ -26,6 +26,14 @@
 #include <algorithm>
 #include <limits>
 
+namespace {
+// Below the panel picture (580 pixels), on the window's own colour.
+void placeFixedCount(QLabel *count)
+{
+    Twips::setGeometry(count, 200, 8715, 3520, 330);
+}
+}
+
 void FrmTamvexMain::createControls()
 {
     m_panel = new QLabel(this);
@@ -109,15 +117,15 @@ void FrmTamvexMain::createControls()
     m_variants = new VariantSwitch(this);
     Twips::setGeometry(m_variants->badge(), 2030, 730, 375, 375);
 
-    // The number of listed records: below the list, where the fixed layout
-    // has no control.
+    // The number of listed records: below the list and the panel, where
+    // the fixed layout has no control.
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("recordCount"));
     m_count->setFont(Fonts::mingLiU(11));
     QPalette countColours = m_count->palette();
     countColours.setColor(QPalette::WindowText, QColor(255, 255, 255));
     m_count->setPalette(countColours);
-    Twips::setGeometry(m_count, 200, 8400, 3520, 330);
+    placeFixedCount(m_count);
 
     m_searching = new QLabel(tr("搜尋中……按 Esc 停止"), this);
     m_searching->setObjectName(QStringLiteral("searching"));
@@ -177,7 +185,7 @@ void FrmTamvexMain::placeFixed()
     Twips::setGeometry(m_Grd1, 200, 1200, 3520, 7125);
     m_Grd1->setColWidth(0, 3500);
     Twips::setGeometry(m_LblDesc, 3830, 225, 8000, 8115);
-    Twips::setGeometry(m_count, 200, 8400, 3520, 330);
+    placeFixedCount(m_count);
     updateCount();
 }
 

@@ -12,6 +12,9 @@
 #include "pagezoom.h"
 
 #include <QAction>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -87,6 +90,7 @@ private Q_SLOTS:
     void f1ShowsHelpAndReturns();
     void eachNewRecordOpensAtItsTop();
     void ctrlPWritesThePageWithItsMarksToPdf();
+    void ctrlPOpensAPreviewOfThePage();
     void zoomGrowsPageAndListAndIsKept();
     void contextMenuHoldsTheReadersEntriesOnly();
 
@@ -324,6 +328,39 @@ void TestReaderWindow::ctrlPWritesThePageWithItsMarksToPdf()
     press(Qt::Key_P, Qt::ControlModifier);
     QVERIFY(printed.wait(30000));
     QCOMPARE(m_fixture->messages.size(), 1);
+}
+
+void TestReaderWindow::ctrlPOpensAPreviewOfThePage()
+{
+    m_main->TxtQuery()->setEditText(u"發熱 頭痛"_qs);
+    QTest::keyClick(m_main->TxtQuery(), Qt::Key_Return);
+    QVERIFY(FrmTamvexMainTesting::waitForSearch(m_main));
+    QVERIFY(MainWindowFixture::waitForPage(m_main));
+
+    // The key opens the platform's preview dialog once the page's PDF is made.
+    press(Qt::Key_P, Qt::ControlModifier);
+    QPrintPreviewDialog *dialog = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((dialog = m_main->findChild<QPrintPreviewDialog *>()) != nullptr, 30000);
+    QVERIFY(m_main->pagePrinter()->preparedPages() >= 1);
+    dialog->close();
+
+    // What the preview draws: one picture page for each page of the PDF.
+    QPrinter screen(QPrinter::ScreenResolution);
+    QPrintPreviewWidget preview(&screen);
+    connect(&preview, &QPrintPreviewWidget::paintRequested, m_main->pagePrinter(), &PagePrinter::paintOn);
+    QSignalSpy printed(m_main->pagePrinter(), &PagePrinter::finished);
+    preview.updatePreview();
+    QCOMPARE(preview.pageCount(), m_main->pagePrinter()->preparedPages());
+    QCOMPARE(printed.size(), 1);
+    QCOMPARE(printed.first().first().value<Failure>().number, 0);
+    // The dialog's "print to file": the PDF itself, its text kept.
+    QTemporaryDir dir;
+    QPrinter file;
+    file.setOutputFormat(QPrinter::PdfFormat);
+    file.setOutputFileName(dir.path() + u"/preview.pdf"_qs);
+    m_main->pagePrinter()->paintOn(&file);
+    QVERIFY(pdfText(file.outputFileName()).contains(m_main->Grd1()->TextMatrix(1, 0)));
+    QVERIFY(m_fixture->messages.isEmpty());
 }
 
 void TestReaderWindow::zoomGrowsPageAndListAndIsKept()
