@@ -136,7 +136,7 @@ void FrmIni::Form_Load()
         setOuterGeometryTwips(0, 0, 12120, 9015);
     } else {
         const QSize fixedSize(Twips::toPixels(12120, this), Twips::toPixels(9015, this));
-        setGeometry(readerGeometry(fixedSize, LayoutChoice::availableArea(this)));
+        setGeometryOnScreen(readerGeometry(fixedSize, LayoutChoice::availableArea(this)));
     }
     placeControls();
     modTamvex::ConnectionString = modTamvex::makeConnectionString(ProgramFolder());

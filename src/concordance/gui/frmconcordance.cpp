@@ -3,6 +3,7 @@
 #include "concordancemodel.h"
 #include "concordanceorder.h"
 #include "fonts.h"
+#include "layoutchoice.h"
 #include "messagebox.h"
 #include "modtamvex.h"
 
@@ -28,7 +29,10 @@ FrmConcordance::FrmConcordance(QWidget *owner) : TamvexForm(QStringLiteral("FrmC
     // A window of its own that goes with its owner.
     setWindowFlag(Qt::Window, true);
     setWindowTitle(productLabel() + tr("-關鍵字索引"));
-    resize(900, 560);
+    // Its design size, or less on a screen that cannot hold it (a high
+    // scale factor): every control within reach.
+    const QRect available = LayoutChoice::availableArea(owner);
+    resize(std::min(900, available.width() * 9 / 10), std::min(560, available.height() * 9 / 10));
     createControls();
 }
 

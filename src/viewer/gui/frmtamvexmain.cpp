@@ -242,9 +242,10 @@ void FrmTamvexMain::showRows(const SearchOutcome &outcome, const ListedSearch &s
     m_listed = search;
     updateCount();
     Grd1_RowColChange();
-    // An open concordance follows the listed search.
-    if (m_concordance && m_concordance->isVisible())
-        readConcordance(ConcordancePurpose::Follow);
+    // An open concordance follows the listed search, and so does one still
+    // being read for the search listed before (F9 while this one ran).
+    if (m_concordance && (m_concordance->isVisible() || m_pendingLines))
+        readConcordance(m_pendingLines ? m_pendingLines->purpose : ConcordancePurpose::Follow);
 }
 
 void FrmTamvexMain::finishListAll()

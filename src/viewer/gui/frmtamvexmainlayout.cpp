@@ -164,6 +164,7 @@ void FrmTamvexMain::applyLayout(WindowLayout layout)
         const QByteArray kept = LayoutChoice::keptReaderGeometry();
         if (kept.isEmpty() || !restoreGeometry(kept) || !fitsOnScreen(frameGeometry().size(), available))
             setGeometry(readerGeometry(QSize(1280, 860), available));
+        setGeometryOnScreen(geometry()); // its frame too, once the window manager has made it
         placeReader();
     }
     if (shown) {

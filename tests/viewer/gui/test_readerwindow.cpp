@@ -6,6 +6,7 @@
 // context menu.
 #include "mainwindowfixture.h"
 
+#include "frmconcordance.h"
 #include "layoutchoice.h"
 #include "pagecontextmenu.h"
 #include "pageprinter.h"
@@ -154,6 +155,17 @@ void TestReaderWindow::bothWindowsLieOnTheScreen()
         QString::number(m_main->frameGeometry().width()), QString::number(available.width()))));
     QVERIFY(controlsInside(m_main));
 
+    // The concordance window (F9) of a search.
+    m_main->TxtQuery()->setEditText(u"桂枝"_qs);
+    QTest::keyClick(m_main->TxtQuery(), Qt::Key_Return);
+    QVERIFY(FrmTamvexMainTesting::waitForSearch(m_main));
+    press(Qt::Key_F9);
+    QVERIFY(FrmTamvexMainTesting::waitForSearch(m_main));
+    auto *concordance = m_main->findChild<FrmConcordance *>();
+    QVERIFY(concordance && concordance->isVisible());
+    QVERIFY(insideOf(available, concordance->frameGeometry()));
+    concordance->Unload();
+
     // The start screen, shown again from the header row.
     m_main->Grd1()->setRow(0);
     auto *start = Forms::instance<FrmIni>(u"FrmIni"_qs);
@@ -179,6 +191,9 @@ void TestReaderWindow::f11GivesAFramedResizableWindowKeptForTheNextStart()
     QVERIFY(QTest::qWaitForWindowActive(m_main));
     QVERIFY(!(m_main->windowFlags() & Qt::FramelessWindowHint));
     QVERIFY(m_main->minimumSize().width() < m_main->maximumSize().width()); // resizable
+    // Under a window manager (xcb), a title bar and a border around it.
+    if (QGuiApplication::platformName() == u"xcb"_qs)
+        QTRY_VERIFY(m_main->frameGeometry().height() > m_main->geometry().height());
     QVERIFY(insideOf(m_main->screen()->availableGeometry(), m_main->frameGeometry()));
     // A larger window: the page takes the most of it, the list some.
     m_main->resize(1400, 860);
