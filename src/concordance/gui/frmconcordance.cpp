@@ -101,6 +101,7 @@ void FrmConcordance::createControls()
     // and so does Enter (seen before the view, which would only move on).
     connect(m_list, &QTableView::doubleClicked, this, [this](const QModelIndex &index) { activateRow(index.row()); });
     m_list->installEventFilter(this);
+    m_filter->installEventFilter(this); // Escape there stops a read as well
 }
 
 bool FrmConcordance::eventFilter(QObject *watched, QEvent *event)
