@@ -66,6 +66,8 @@ private Q_SLOTS:
     void variantTermsShowThePrintedForms();
     void sortsByLeftReadBackwardsRightAndTitle_data();
     void sortsByLeftReadBackwardsRightAndTitle();
+    void contextOrderPassesOverBlanksAndPunctuation_data();
+    void contextOrderPassesOverBlanksAndPunctuation();
     void filterKeepsLinesHoldingTheTextAcrossColumns();
     void exportBytes_data();
     void exportBytes();
@@ -166,10 +168,11 @@ void TestConcordanceCore::sortsByLeftReadBackwardsRightAndTitle_data()
     QTest::addColumn<int>("sort");
     QTest::addColumn<std::vector<std::uint32_t>>("order");
     QTest::newRow("result order") << int(ConcordanceSort::ResultOrder) << std::vector<std::uint32_t>{0, 1, 2, 3};
-    // Read from the hit backwards: 以, 去病陽太, 服, ，草甘 (by code point: 以 U+4EE5 < 去 U+53BB < 服 U+670D < ， U+FF0C).
+    // Read from the hit backwards, punctuation passed over: 以, 去病陽太, 服, 草甘 (by code point: 以 U+4EE5 < 去 U+53BB < 服 U+670D < 草 U+8349).
     QTest::newRow("left, backwards") << int(ConcordanceSort::LeftContext) << std::vector<std::uint32_t>{1, 0, 3, 2};
-    // 桂枝三兩 < 桂枝加附子湯 < 桂枝湯，< 桂枝湯主之 (三 U+4E09 < 加 U+52A0 < 湯 U+6E6F; ， U+FF0C after 主 U+4E3B).
-    QTest::newRow("right") << int(ConcordanceSort::RightContext) << std::vector<std::uint32_t>{2, 0, 1, 3};
+    // 桂枝三兩 < 桂枝加附子湯 < 桂枝湯(，) < 桂枝湯主之 (三 U+4E09 < 加 U+52A0 < 湯 U+6E6F; the comma is passed
+    // over, so 桂枝湯 ends first).
+    QTest::newRow("right") << int(ConcordanceSort::RightContext) << std::vector<std::uint32_t>{2, 0, 3, 1};
     // 乙 U+4E59 < 甲 U+7532; equal titles keep the result order.
     QTest::newRow("title, stable") << int(ConcordanceSort::Title) << std::vector<std::uint32_t>{0, 1, 2, 3};
 }
@@ -179,6 +182,44 @@ void TestConcordanceCore::sortsByLeftReadBackwardsRightAndTitle()
     QFETCH(int, sort);
     QFETCH(std::vector<std::uint32_t>, order);
     QCOMPARE(sortedLines(sample(), ConcordanceSort(sort)), order);
+}
+
+void TestConcordanceCore::contextOrderPassesOverBlanksAndPunctuation_data()
+{
+    // Three lines of one record; each case gives their contexts (left or
+    // right of the hit 湯) and the order expected.
+    QTest::addColumn<int>("sort");
+    QTest::addColumn<QStringList>("contexts");
+    QTest::addColumn<std::vector<std::uint32_t>>("order");
+    // By the first counted character before the hit: 丁 U+4E01 < 乙 U+4E59 < 甲 U+7532, whatever blanks
+    // (U+0020, U+3000) and punctuation stand next to the hit.
+    QTest::newRow("left: leading blanks and punctuation")
+        << int(ConcordanceSort::LeftContext) << QStringList{u"甲。 "_qs, u"乙　"_qs, u"丁「，"_qs}
+        << std::vector<std::uint32_t>{2, 1, 0};
+    QTest::newRow("right: after the hit") << int(ConcordanceSort::RightContext)
+                                          << QStringList{u"」甲"_qs, u" 乙"_qs, u"：丁"_qs}
+                                          << std::vector<std::uint32_t>{2, 1, 0};
+    // Punctuation inside the context is passed over too; characters outside the BMP count.
+    QTest::newRow("right: inside and beyond the BMP")
+        << int(ConcordanceSort::RightContext) << QStringList{u"甲，乙"_qs, u"甲丙"_qs, u"𠀀"_qs}
+        << std::vector<std::uint32_t>{1, 0, 2}; // 丙 U+4E19 < 乙 U+4E59 < a surrogate pair
+    QTest::newRow("left: only punctuation sorts first") << int(ConcordanceSort::LeftContext)
+                                                        << QStringList{u"甲"_qs, u"，。"_qs, u"乙"_qs}
+                                                        << std::vector<std::uint32_t>{1, 2, 0};
+}
+
+void TestConcordanceCore::contextOrderPassesOverBlanksAndPunctuation()
+{
+    QFETCH(int, sort);
+    QFETCH(QStringList, contexts);
+    QFETCH(std::vector<std::uint32_t>, order);
+    Concordance c;
+    c.records = {{u"篇"_qs, u"p.htm"_qs, 1}};
+    for (int i = 0; i < contexts.size(); ++i) {
+        const bool left = ConcordanceSort(sort) == ConcordanceSort::LeftContext;
+        c.lines.emplace_back(0u, std::uint32_t(i), left ? contexts[i] : QString(), u"湯"_qs, left ? QString() : contexts[i]);
+    }
+    QCOMPARE(sortedLines(c, ConcordanceSort(sort)), order);
 }
 
 void TestConcordanceCore::filterKeepsLinesHoldingTheTextAcrossColumns()
@@ -425,6 +466,14 @@ void TestConcordanceCore::theTermIndexGivesTheSameLines()
     };
     const QStringList scanned = describe(readConcordance(location, query, 3));
     QCOMPARE(describe(readConcordance(location, query, 3, nullptr, &registry)), scanned);
+    // Abandoned (Escape in the window): either read stops with nothing.
+    SearchCancel cancel;
+    cancel.cancel();
+    const ConcordanceOutcome stopped = readConcordance(location, query, 3, nullptr, nullptr, &cancel);
+    QCOMPARE(stopped.end, ConcordanceEnd::Cancelled);
+    QVERIFY(stopped.concordance.lines.empty());
+    if (scanned.size() > 2) // records to read through the index as well
+        QCOMPARE(readConcordance(location, query, 3, nullptr, &registry, &cancel).end, ConcordanceEnd::Cancelled);
 }
 
 void TestConcordanceCore::noQueryNoLinesAndFailure_data()
@@ -488,8 +537,7 @@ void TestConcordanceCore::capStreamAndCancel()
 
     std::atomic<bool> cancel{true};
     const ConcordanceOutcome abandoned = readConcordance(location, u"發熱"_qs, 3, nullptr, nullptr, &cancel);
-    QCOMPARE(abandoned.end, ConcordanceEnd::Failed);
-    QVERIFY(isInterrupted(abandoned.failure));
+    QCOMPARE(abandoned.end, ConcordanceEnd::Cancelled);
 }
 
 QTEST_GUILESS_MAIN(TestConcordanceCore)

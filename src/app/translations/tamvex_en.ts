@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
     <name>ConcordanceExport</name>
@@ -325,7 +326,19 @@ Scripts search, mark and export with tamvex-cli.
         <source>匯出關鍵字索引</source>
         <translation>Export the concordance</translation>
     </message>
-    </context>
+    <message>
+        <source>Reading the occurrences of «%1»… (Esc stops)</source>
+        <translation>Reading the occurrences of «%1»… (Esc stops)</translation>
+    </message>
+    <message>
+        <source>These lines belong to the previous search «%1»; the listed search «%2» has none. Press F9 after a search with terms.</source>
+        <translation>These lines belong to the previous search «%1»; the listed search «%2» has none. Press F9 after a search with terms.</translation>
+    </message>
+    <message>
+        <source>Previous search «%1»: </source>
+        <translation>Previous search «%1»: </translation>
+    </message>
+</context>
 <context>
     <name>FrmIni</name>
     <message>
@@ -338,6 +351,18 @@ Scripts search, mark and export with tamvex-cli.
     <message>
         <source>搜尋中……按 Esc 停止</source>
         <translation>Searching... press Esc to stop</translation>
+    </message>
+<message>
+        <source>%L1 records</source>
+        <translation>%L1 records</translation>
+    </message>
+    <message>
+        <source>%L1 records for «%2»</source>
+        <translation>%L1 records for «%2»</translation>
+    </message>
+    <message>
+        <source>The record «%1» is not among the listed records: search for its terms again to go to it.</source>
+        <translation>The record «%1» is not among the listed records: search for its terms again to go to it.</translation>
     </message>
 </context>
 <context>
@@ -954,7 +979,25 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
         <source>%1 making the term index </source>
         <translation>%1 making the term index </translation>
     </message>
-</context>
+<message>
+        <source>usage: tamvex-cli statement [--variants] [--program-folder DIR] QUERY
+       tamvex-cli search [--variants] [--program-folder DIR] QUERY
+       tamvex-cli index [--program-folder DIR]
+       tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
+       tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
+--variants: each character also finds its variant and traditional forms
+(the table variant-classes.txt and variant-edits.txt of the folder)
+</source>
+        <translation>usage: tamvex-cli statement [--variants] [--program-folder DIR] QUERY
+       tamvex-cli search [--variants] [--program-folder DIR] QUERY
+       tamvex-cli index [--program-folder DIR]
+       tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
+       tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
+--variants: each character also finds its variant and traditional forms
+(the table variant-classes.txt and variant-edits.txt of the folder)
+</translation>
+    </message>
+    </context>
 <context>
     <name>TermIndexRegistry</name>
     <message>
@@ -1440,6 +1483,60 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
     <message>
         <source>Extended queries: on (F6 turns them off). Example: 桂枝 NEAR/5 芍藥 !麻黃</source>
         <translation>Extended queries: on (F6 turns them off). Example: 桂枝 NEAR/5 芍藥 !麻黃</translation>
+    </message>
+</context>
+<context>
+    <name>PageContextMenu</name>
+    <message>
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Copy with source</source>
+        <translation>Copy with source</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>Actual size</source>
+        <translation>Actual size</translation>
+    </message>
+    <message>
+        <source>Print…</source>
+        <translation>Print…</translation>
+    </message>
+</context>
+<context>
+    <name>PagePrinter</name>
+    <message>
+        <source>Could not print the page: %1</source>
+        <translation>Could not print the page: %1</translation>
+    </message>
+    <message>
+        <source>the printer did not take the page.</source>
+        <translation>the printer did not take the page.</translation>
+    </message>
+    <message>
+        <source>Print the page</source>
+        <translation>Print the page</translation>
+    </message>
+    <message>
+        <source>the page could not be made into a PDF.</source>
+        <translation>the page could not be made into a PDF.</translation>
+    </message>
+    <message>
+        <source>Could not write the file '%1': %2</source>
+        <translation>Could not write the file '%1': %2</translation>
     </message>
 </context>
 </TS>

@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="zh_TW">
 <context>
     <name>ConcordanceExport</name>
@@ -325,7 +326,19 @@ Scripts search, mark and export with tamvex-cli.
         <source>匯出關鍵字索引</source>
         <translation>匯出關鍵字索引</translation>
     </message>
-    </context>
+    <message>
+        <source>Reading the occurrences of «%1»… (Esc stops)</source>
+        <translation>正在讀取「%1」出現之處……（按 Esc 停止）</translation>
+    </message>
+    <message>
+        <source>These lines belong to the previous search «%1»; the listed search «%2» has none. Press F9 after a search with terms.</source>
+        <translation>以下各行屬於前一次搜尋「%1」；目前列出的搜尋「%2」沒有可列之處。請以含關鍵字的搜尋後再按 F9。</translation>
+    </message>
+    <message>
+        <source>Previous search «%1»: </source>
+        <translation>前一次搜尋「%1」：</translation>
+    </message>
+</context>
 <context>
     <name>FrmIni</name>
     <message>
@@ -338,6 +351,18 @@ Scripts search, mark and export with tamvex-cli.
     <message>
         <source>搜尋中……按 Esc 停止</source>
         <translation>搜尋中……按 Esc 停止</translation>
+    </message>
+<message>
+        <source>%L1 records</source>
+        <translation>共 %L1 筆</translation>
+    </message>
+    <message>
+        <source>%L1 records for «%2»</source>
+        <translation>共 %L1 筆：「%2」</translation>
+    </message>
+    <message>
+        <source>The record «%1» is not among the listed records: search for its terms again to go to it.</source>
+        <translation>「%1」不在目前列出的篇目中：請再搜尋其關鍵字，即可前往。</translation>
     </message>
 </context>
 <context>
@@ -950,7 +975,25 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
         <source>%1 making the term index </source>
         <translation>%1 建立索引中 </translation>
     </message>
-</context>
+<message>
+        <source>usage: tamvex-cli statement [--variants] [--program-folder DIR] QUERY
+       tamvex-cli search [--variants] [--program-folder DIR] QUERY
+       tamvex-cli index [--program-folder DIR]
+       tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
+       tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
+--variants: each character also finds its variant and traditional forms
+(the table variant-classes.txt and variant-edits.txt of the folder)
+</source>
+        <translation>用法：tamvex-cli statement [--variants] [--program-folder 資料夾] 查詢
+      tamvex-cli search [--variants] [--program-folder 資料夾] 查詢
+      tamvex-cli index [--program-folder 資料夾]
+      tamvex-cli mark [--variants] [--program-folder 資料夾] 頁面路徑 關鍵字
+      tamvex-cli kwic [--variants] [--program-folder 資料夾] [--width 字數] 查詢
+--variants：每個字也找它的異體字與繁體字
+（依資料夾中的異體字表 variant-classes.txt 與 variant-edits.txt）
+</translation>
+    </message>
+    </context>
 <context>
     <name>TermIndexRegistry</name>
     <message>
@@ -1434,6 +1477,60 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
     <message>
         <source>Extended queries: on (F6 turns them off). Example: 桂枝 NEAR/5 芍藥 !麻黃</source>
         <translation>擴充查詢：開（按 F6 關閉）。例：桂枝 NEAR/5 芍藥 !麻黃</translation>
+    </message>
+</context>
+<context>
+    <name>PageContextMenu</name>
+    <message>
+        <source>Copy</source>
+        <translation>複製</translation>
+    </message>
+    <message>
+        <source>Copy with source</source>
+        <translation>複製（附出處）</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>縮小</translation>
+    </message>
+    <message>
+        <source>Actual size</source>
+        <translation>原始大小</translation>
+    </message>
+    <message>
+        <source>Print…</source>
+        <translation>列印…</translation>
+    </message>
+</context>
+<context>
+    <name>PagePrinter</name>
+    <message>
+        <source>Could not print the page: %1</source>
+        <translation>無法列印頁面：%1</translation>
+    </message>
+    <message>
+        <source>the printer did not take the page.</source>
+        <translation>印表機沒有接受此頁。</translation>
+    </message>
+    <message>
+        <source>Print the page</source>
+        <translation>列印頁面</translation>
+    </message>
+    <message>
+        <source>the page could not be made into a PDF.</source>
+        <translation>無法將頁面轉為 PDF。</translation>
+    </message>
+    <message>
+        <source>Could not write the file '%1': %2</source>
+        <translation>無法寫入檔案「%1」：%2</translation>
     </message>
 </context>
 </TS>

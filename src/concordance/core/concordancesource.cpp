@@ -43,7 +43,10 @@ ConcordanceOutcome walkConcordance(
               return true;
           });
     if (!walked.ok()) {
-        outcome.failure = walked.failure();
+        if (isInterrupted(walked.failure()))
+            outcome.end = ConcordanceEnd::Cancelled;
+        else
+            outcome.failure = walked.failure();
         return outcome;
     }
     counts.resultRecords = walked->resultRecords;

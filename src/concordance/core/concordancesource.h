@@ -20,6 +20,7 @@ enum class ConcordanceEnd {
     NoQuery, // the query lists every record or has no term: nothing to look for
     NoLines, // the query's terms occur nowhere
     Failed,  // the database could not be read, or a term not compiled
+    Cancelled, // the reader abandoned the read: nothing to show
 };
 
 struct ConcordanceOutcome {
@@ -40,7 +41,8 @@ inline constexpr std::size_t kConcordanceLineCap = 2'000'000;
 // lineCap lines. No statement text is made from the query. With variants,
 // the terms are read as the variant search reads them
 // (ConcordanceQuery::fromQueryText). When cancel (may be null) is set, it
-// stops within moments: Failed with interruptedFailure(). Shows nothing.
+// stops within moments: Cancelled. Shows nothing; safe to run on a worker
+// thread.
 ConcordanceOutcome readConcordance(const DatabaseLocation &location, const QString &queryText, int width,
                                    const VariantTable *variants = nullptr, TermIndexRegistry *index = nullptr,
                                    const std::atomic<bool> *cancel = nullptr,

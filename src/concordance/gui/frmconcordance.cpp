@@ -1,20 +1,16 @@
 #include "frmconcordance.h"
 
-#include "concordancequery.h"
-
 #include "concordancemodel.h"
 #include "concordanceorder.h"
-#include "concordancesource.h"
 #include "fonts.h"
+#include "layoutchoice.h"
 #include "messagebox.h"
 #include "modtamvex.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -23,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -34,7 +29,10 @@ FrmConcordance::FrmConcordance(QWidget *owner) : TamvexForm(QStringLiteral("FrmC
     // A window of its own that goes with its owner.
     setWindowFlag(Qt::Window, true);
     setWindowTitle(productLabel() + tr("-關鍵字索引"));
-    resize(900, 560);
+    // Its design size, or less on a screen that cannot hold it (a high
+    // scale factor): every control within reach.
+    const QRect available = LayoutChoice::availableArea(owner);
+    resize(std::min(900, available.width() * 9 / 10), std::min(560, available.height() * 9 / 10));
     createControls();
 }
 
@@ -57,7 +55,7 @@ void FrmConcordance::createControls()
     m_width = new QSpinBox(this);
     m_width->setObjectName(QStringLiteral("width"));
     m_width->setRange(1, 200);
-    m_width->setValue(12);
+    m_width->setValue(DefaultWidth);
     m_width->setPrefix(tr("前後 "));
     m_width->setSuffix(tr(" 字"));
     m_export = new QPushButton(tr("匯出…"), this);
@@ -95,14 +93,15 @@ void FrmConcordance::createControls()
     connect(m_sort, &QComboBox::currentIndexChanged, this, &FrmConcordance::applyView);
     connect(m_width, &QSpinBox::valueChanged, this, [this] {
         if (m_concordance)
-            reread();
+            Q_EMIT widthChanged();
     });
-    connect(m_export, &QPushButton::clicked, this, &FrmConcordance::openExportDialog);
+    connect(m_export, &QPushButton::clicked, this, &FrmConcordance::askExport);
     connect(m_copy, &QPushButton::clicked, this, &FrmConcordance::copySelection);
     // A double-click activates whatever the style's rule for activation,
     // and so does Enter (seen before the view, which would only move on).
     connect(m_list, &QTableView::doubleClicked, this, [this](const QModelIndex &index) { activateRow(index.row()); });
     m_list->installEventFilter(this);
+    m_filter->installEventFilter(this); // Escape there stops a read as well
 }
 
 bool FrmConcordance::eventFilter(QObject *watched, QEvent *event)
@@ -114,59 +113,76 @@ bool FrmConcordance::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    if (event->type() == QEvent::KeyPress && m_reading && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        Q_EMIT abandonWanted();
+        return true;
+    }
     return TamvexForm::eventFilter(watched, event);
 }
 
-bool FrmConcordance::showConcordance(const DatabaseLocation &location, const QString &queryText,
-                                     const VariantTable *variants, TermIndexRegistry *index,
-                                     std::shared_ptr<const ExtendedMatcher> extended)
+int FrmConcordance::width() const
 {
-    const DatabaseLocation oldLocation = m_location;
-    const QString oldQuery = m_query;
-    const VariantTable *oldVariants = m_variants;
-    std::shared_ptr<const ExtendedMatcher> oldExtended = m_extended;
-    m_location = location;
-    m_query = queryText;
-    m_variants = variants;
-    m_extended = std::move(extended);
-    m_index = index;
-    if (!reread()) {
-        m_location = oldLocation;
-        m_query = oldQuery;
-        m_variants = oldVariants;
-        m_extended = std::move(oldExtended);
-        return false;
-    }
-    Show();
-    m_list->setFocus(Qt::OtherFocusReason);
-    return true;
+    return m_width->value();
 }
 
-bool FrmConcordance::reread()
+void FrmConcordance::beginRead(const QString &queryText)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    ConcordanceOutcome outcome
-        = m_extended ? readConcordance(m_location, ConcordanceQuery::fromExtended(m_extended), m_width->value(), m_index)
-                     : readConcordance(m_location, m_query, m_width->value(), m_variants, m_index);
-    QApplication::restoreOverrideCursor();
+    m_reading = true;
+    m_count->setText(tr("Reading the occurrences of «%1»… (Esc stops)").arg(queryText));
+}
+
+void FrmConcordance::endRead()
+{
+    m_reading = false;
+    m_count->setText(m_countText);
+}
+
+bool FrmConcordance::showRead(const QString &queryText, const ConcordanceOutcome &outcome, Tell tell)
+{
+    m_reading = false;
+    QString untold; // what a read that found no lines has to say
     switch (outcome.end) {
+    case ConcordanceEnd::Cancelled:
+        endRead();
+        return false;
     case ConcordanceEnd::Failed:
+        endRead();
         MessageBox::showFailure(outcome.failure);
         return false;
     case ConcordanceEnd::NoQuery:
-        MessageBox::show(tr("關鍵字索引需要搜尋的關鍵字：請先輸入關鍵字並搜尋，再按 F9。"));
-        return false;
+        untold = tr("關鍵字索引需要搜尋的關鍵字：請先輸入關鍵字並搜尋，再按 F9。");
+        break;
     case ConcordanceEnd::NoLines:
-        MessageBox::show(tr("關鍵字索引：搜尋結果的內文中沒有「%1」出現之處。").arg(m_query));
-        return false;
+        untold = tr("關鍵字索引：搜尋結果的內文中沒有「%1」出現之處。").arg(queryText);
+        break;
     case ConcordanceEnd::Lines:
         break;
     }
-    m_concordance = std::make_shared<const Concordance>(std::move(outcome.concordance));
+    if (!untold.isEmpty()) {
+        if (tell == Tell::ByMessage) {
+            endRead();
+            MessageBox::show(untold);
+        } else {
+            // The lines of the previous search stay, marked as such.
+            m_current = false;
+            m_countText = tr("These lines belong to the previous search «%1»; the listed search «%2» has none. "
+                             "Press F9 after a search with terms.")
+                              .arg(m_query, queryText);
+            m_count->setText(m_countText);
+        }
+        return false;
+    }
+    m_query = queryText;
+    m_current = true;
+    m_concordance = std::make_shared<const Concordance>(outcome.concordance);
     const auto sort = ConcordanceSort(m_sort->currentData().toInt());
     m_model->setConcordance(m_concordance, filteredLines(*m_concordance, sortedLines(*m_concordance, sort),
                                                          m_filter->text()));
     updateCount();
+    if (tell == Tell::ByMessage) {
+        Show();
+        m_list->setFocus(Qt::OtherFocusReason);
+    }
     return true;
 }
 
@@ -183,9 +199,19 @@ void FrmConcordance::updateCount()
 {
     const std::size_t lines = m_concordance->lines.size();
     QString text = tr("共 %L1 處，出自 %L2 筆記錄").arg(qulonglong(lines)).arg(qulonglong(m_concordance->records.size()));
+    // Past the cap the lines stop but every occurrence is counted.
+    if (m_concordance->occurrences > lines)
+        text = tr("%L1 occurrences; only the first %L2 are shown, from %L3 records")
+                   .arg(qulonglong(m_concordance->occurrences))
+                   .arg(qulonglong(lines))
+                   .arg(qulonglong(m_concordance->records.size()));
     if (m_model->view().size() != lines)
         text += tr("（篩選後 %L1 處）").arg(qulonglong(m_model->view().size()));
-    m_count->setText(text);
+    if (!m_current)
+        text = tr("Previous search «%1»: ").arg(m_query) + text;
+    m_countText = text;
+    if (!m_reading)
+        m_count->setText(text);
 }
 
 void FrmConcordance::activateRow(int row)
@@ -206,51 +232,24 @@ void FrmConcordance::activateRow(int row)
     Q_EMIT lineActivated(record.resultRow, record.subject, record.htm, int(line->occurrence), line->hit().toString(), sameHit);
 }
 
-bool FrmConcordance::exportTo(const QString &path, ConcordanceFormat chosen)
+bool FrmConcordance::exportTo(const QString &path)
 {
     if (!m_concordance)
         return false;
-    const ConcordanceFormat format = formatForFileName(path, chosen);
-    const Status written = writeConcordanceFile(
-        path, concordanceText(*m_concordance, m_model->view(), format, ConcordanceHeader::Reader));
+    const ConcordanceFormat format = path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive) ? ConcordanceFormat::Csv
+                                                                                                 : ConcordanceFormat::Tsv;
+    const Status written = writeConcordanceFile(path, concordanceText(*m_concordance, m_model->view(), format, true));
     if (!written.ok())
         MessageBox::showFailure(written.failure());
     return written.ok();
 }
 
-QFileDialog *FrmConcordance::openExportDialog()
+void FrmConcordance::askExport()
 {
-    // Qt's own dialog, whose labels speak the reader's language through
-    // the program's translations.
-    auto *dialog = new QFileDialog(this, tr("Export the concordance"));
-    dialog->setObjectName(QStringLiteral("exportDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setLabelText(QFileDialog::LookIn, tr("Look in:"));
-    dialog->setLabelText(QFileDialog::FileName, tr("File name:"));
-    dialog->setLabelText(QFileDialog::FileType, tr("Save as type:"));
-    dialog->setLabelText(QFileDialog::Accept, tr("Save"));
-    dialog->setLabelText(QFileDialog::Reject, tr("Cancel"));
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    dialog->setDirectory(QFileInfo(documents).isDir() ? documents : QDir::homePath());
-    const QStringList filters = tr("以 Tab 分隔的文字 (*.tsv);;以逗號分隔的文字 (*.csv)").split(QStringLiteral(";;"));
-    dialog->setNameFilters(filters);
-    // The dialog adds the suffix before it asks about replacing a file.
-    const auto formatOf = [filters](const QString &filter) {
-        return filters.indexOf(filter) == 1 ? ConcordanceFormat::Csv : ConcordanceFormat::Tsv;
-    };
-    const auto suffixFor = [dialog, formatOf](const QString &filter) {
-        dialog->setDefaultSuffix(formatOf(filter) == ConcordanceFormat::Csv ? QStringLiteral("csv") : QStringLiteral("tsv"));
-    };
-    suffixFor(filters.first());
-    connect(dialog, &QFileDialog::filterSelected, dialog, suffixFor);
-    connect(dialog, &QFileDialog::fileSelected, this, [this, dialog, formatOf](const QString &path) {
-        exportTo(path, formatOf(dialog->selectedNameFilter()));
-    });
-    dialog->open();
-    return dialog;
+    const QString path = QFileDialog::getSaveFileName(this, tr("匯出關鍵字索引"), QString(),
+                                                      tr("以 Tab 分隔的文字 (*.tsv);;以逗號分隔的文字 (*.csv)"));
+    if (!path.isEmpty())
+        exportTo(path);
 }
 
 void FrmConcordance::copySelection()
@@ -264,6 +263,6 @@ void FrmConcordance::copySelection()
         lines.push_back(m_model->view()[std::size_t(index.row())]);
     if (lines.empty())
         return;
-    const QByteArray text = concordanceText(*m_concordance, lines, ConcordanceFormat::Tsv, ConcordanceHeader::None);
+    const QByteArray text = concordanceText(*m_concordance, lines, ConcordanceFormat::Tsv, false);
     QApplication::clipboard()->setText(QString::fromUtf8(text));
 }

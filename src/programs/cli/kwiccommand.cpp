@@ -40,6 +40,8 @@ int kwicCommand(const DatabaseLocation &location, const ConcordanceQuery &query,
     case ConcordanceEnd::NoLines:
         CliOutput::errLine(QCoreApplication::translate("TamvexCli", "tamvex-cli kwic: no occurrence of the terms."));
         return 1;
+    case ConcordanceEnd::Cancelled: // no cancel is given: cannot happen
+        return 2;
     case ConcordanceEnd::Lines:
         break;
     }

@@ -58,6 +58,8 @@ window.tamvexHits = window.tamvexHits || (function () {
       + '.count{position:fixed;font:12px sans-serif;color:#333;'
       + 'background:rgba(255,255,224,.92);border:1px solid #aaa;padding:1px 5px;pointer-events:none;'
       + 'white-space:nowrap}';
+    // A printed page (Ctrl+P) shows the page as written: no box, map or count.
+    style.textContent += '@media print{.box,canvas,.here,.count{display:none!important}}';
     root.appendChild(style);
     boxes = document.createElement('div');
     root.appendChild(boxes);

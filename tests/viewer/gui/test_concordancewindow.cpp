@@ -22,6 +22,7 @@ private Q_SLOTS:
     void doubleClickAndEnterMakeTheRecordCurrent();
     void filterCountExportAndCopy();
     void exportDialogFollowsTheChosenType();
+    void anOpenWindowFollowsTheListedSearch();
 
 private:
     FrmConcordance *search(const QString &query);
@@ -48,7 +49,9 @@ FrmConcordance *TestConcordanceWindow::search(const QString &query)
 {
     m_main->TxtQuery()->setEditText(query);
     QTest::keyClick(m_main->TxtQuery(), Qt::Key_Return);
+    FrmTamvexMainTesting::waitForSearch(m_main);
     QTest::keyClick(m_main->Grd1(), Qt::Key_F9);
+    FrmTamvexMainTesting::waitForSearch(m_main);
     return m_main->findChild<FrmConcordance *>();
 }
 
@@ -56,6 +59,7 @@ void TestConcordanceWindow::f9WithoutTermsShowsTheMessageOnly()
 {
     // The first search lists every record: nothing to look for.
     QTest::keyClick(m_main->Grd1(), Qt::Key_F9);
+    QVERIFY(FrmTamvexMainTesting::waitForSearch(m_main));
     QCOMPARE(m_fixture->messages.size(), 1);
     QVERIFY(m_fixture->messages.first().prompt.contains(u"F9"_qs));
     auto *window = m_main->findChild<FrmConcordance *>();
@@ -223,6 +227,44 @@ void TestConcordanceWindow::exportDialogFollowsTheChosenType()
     QCOMPARE(bytes.count("\r\n"), qsizetype(window->model()->rowCount() + 1));
     QVERIFY(m_fixture->messages.isEmpty());
     QVERIFY(Translation::install(QLocale(QLocale::English)));
+void TestConcordanceWindow::anOpenWindowFollowsTheListedSearch()
+{
+    FrmConcordance *window = search(u"桂枝"_qs);
+    QVERIFY(window && window->isVisible());
+    // A new search with rows: the open window reads its lines, no F9 needed.
+    m_main->TxtQuery()->setEditText(u"麻黃"_qs);
+    QTest::keyClick(m_main->TxtQuery(), Qt::Key_Return);
+    QVERIFY(FrmTamvexMainTesting::waitForSearch(m_main));
+    QVERIFY(window->isVisible());
+    QVERIFY(window->isCurrent());
+    QCOMPARE(window->shownQuery(), u"麻黃"_qs);
+    for (const Concordance::Line &line : window->model()->concordance()->lines)
+        QCOMPARE(line.hit().toString(), u"麻黃"_qs);
+    for (const Concordance::Record &record : window->model()->concordance()->records)
+        QCOMPARE(m_main->Grd1()->TextMatrix(record.resultRow, 0), record.subject);
+    QVERIFY(m_fixture->messages.isEmpty());
+
+    // A search with no term to look for: the lines stay, said to be the
+    // previous search's; no message box for it.
+    const std::size_t lines = window->model()->concordance()->lines.size();
+    m_main->TxtQuery()->setEditText(QString());
+    QTest::keyClick(m_main->TxtQuery(), Qt::Key_Return);
+    QVERIFY(FrmTamvexMainTesting::waitForSearch(m_main));
+    QVERIFY(!window->isCurrent());
+    QCOMPARE(window->model()->concordance()->lines.size(), lines);
+    QVERIFY(window->countLabel()->text().contains(u"麻黃"_qs));
+    QVERIFY(m_fixture->messages.isEmpty());
+    // Its lines still lead to their records, which the list of every record holds.
+    const Concordance::Record &record = window->model()->concordance()->records[window->model()->lineAt(0)->record];
+    window->activateRow(0);
+    QCOMPARE(m_main->Grd1()->TextMatrix(m_main->Grd1()->Row(), 0), record.subject);
+
+    // A search with terms again: the window is the listed search's once more.
+    m_main->TxtQuery()->setEditText(u"桂枝"_qs);
+    QTest::keyClick(m_main->TxtQuery(), Qt::Key_Return);
+    QVERIFY(FrmTamvexMainTesting::waitForSearch(m_main));
+    QVERIFY(window->isCurrent());
+    QCOMPARE(window->shownQuery(), u"桂枝"_qs);
 }
 
 QTEST_MAIN(TestConcordanceWindow)
