@@ -238,7 +238,7 @@ bool FrmConcordance::exportTo(const QString &path)
         return false;
     const ConcordanceFormat format = path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive) ? ConcordanceFormat::Csv
                                                                                                  : ConcordanceFormat::Tsv;
-    const Status written = writeConcordanceFile(path, concordanceText(*m_concordance, m_model->view(), format, true));
+    const Status written = writeConcordanceFile(path, concordanceText(*m_concordance, m_model->view(), format, ConcordanceHeader::Reader));
     if (!written.ok())
         MessageBox::showFailure(written.failure());
     return written.ok();
@@ -263,6 +263,6 @@ void FrmConcordance::copySelection()
         lines.push_back(m_model->view()[std::size_t(index.row())]);
     if (lines.empty())
         return;
-    const QByteArray text = concordanceText(*m_concordance, lines, ConcordanceFormat::Tsv, false);
+    const QByteArray text = concordanceText(*m_concordance, lines, ConcordanceFormat::Tsv, ConcordanceHeader::None);
     QApplication::clipboard()->setText(QString::fromUtf8(text));
 }

@@ -8,6 +8,7 @@
 #include "databaselocation.h"
 #include "extendedcommands.h"
 #include "extendedmatcher.h"
+#include "extendedpagemarking.h"
 #include "extendedsearch.h"
 #include "highlightedpagewriter.h"
 #include "indexhint.h"
@@ -64,6 +65,7 @@ QString usageText()
               "       tamvex-cli search [--variants] [--extended] [--program-folder DIR] QUERY\n"
               "       tamvex-cli index [--program-folder DIR]\n"
               "       tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS\n"
+              "       tamvex-cli mark --extended [--variants] [--program-folder DIR] PAGEPATH QUERY\n"
               "       tamvex-cli kwic [--variants] [--extended] [--raw] [--program-folder DIR] [--width N] QUERY\n"
               "       tamvex-cli import [--into DIR] [--encoding NAME] [--split auto|none|REGEX] SOURCE...\n"
               "--variants: each character also finds its variant and traditional forms\n"
@@ -193,10 +195,20 @@ int mark(const CliArguments &arguments)
     const std::optional<VariantTable> variants = variantTable(arguments, paths, tableFailed);
     if (tableFailed)
         return 2;
+    // With --extended the second operand is a query, whose occurrences that
+    // take part in its match on the page are marked.
+    std::shared_ptr<const ExtendedMatcher> extended;
+    if (arguments.has(kExtended)) {
+        extended = readExtendedQuery(arguments.operands.at(1), variants ? &*variants : nullptr);
+        if (!extended)
+            return 2;
+    }
     // Each failed step is told; the temporary page may still have been
     // written (an empty one for a missing page), but the command failed.
-    const HighlightReport report = writeHighlightedPageReport(paths.folder, paths.tempPage, arguments.operands.at(0),
-                                                              arguments.operands.at(1), variants ? &*variants : nullptr);
+    const HighlightReport report
+        = extended ? writeExtendedPageReport(paths.folder, paths.tempPage, arguments.operands.at(0), *extended)
+                   : writeHighlightedPageReport(paths.folder, paths.tempPage, arguments.operands.at(0),
+                                                arguments.operands.at(1), variants ? &*variants : nullptr);
     for (const Failure &failure : report.failures)
         CliOutput::errLine(failureReport(failure));
     if (!report.failures.isEmpty())
@@ -259,7 +271,7 @@ const Command kCommands[] = {
     {{QStringLiteral("statement"), {kVariants, kExtended}, {kFolder}, 1, 1}, statement},
     {{QStringLiteral("search"), {kVariants, kExtended}, {kFolder}, 1, 1}, search},
     {{QStringLiteral("index"), {}, {kFolder}, 0, 0}, index},
-    {{QStringLiteral("mark"), {kVariants}, {kFolder}, 2, 2}, mark},
+    {{QStringLiteral("mark"), {kVariants, kExtended}, {kFolder}, 2, 2}, mark},
     {{QStringLiteral("kwic"), {kVariants, kExtended, QStringLiteral("--raw")}, {kFolder, QStringLiteral("--width")}, 1, 1}, kwic},
     {{QStringLiteral("import"), {}, {QStringLiteral("--into"), QStringLiteral("--encoding"), QStringLiteral("--split")}, 1, -1},
      import},

@@ -148,8 +148,20 @@ HighlightReport writeHighlightedPageReport(const QString &programFolder, const Q
                                            const QString &pagePath, const QString &termsText,
                                            const VariantTable *variants)
 {
+    const QStringList terms = splitTerms(termsText);
+    return writeHighlightedPageReport(programFolder, tempPagePath, pagePath, terms,
+                                      [&](QByteArrayView page, QList<PageMark> *marks) {
+                                          return variants ? markPageVariants(page, terms, *variants, marks)
+                                                          : markPage(page, terms, marks);
+                                      });
+}
+
+HighlightReport writeHighlightedPageReport(const QString &programFolder, const QString &tempPagePath,
+                                           const QString &pagePath, const QStringList &terms,
+                                           const PageMarking &mark)
+{
     HighlightReport report;
-    report.terms = splitTerms(termsText);
+    report.terms = terms;
     ensureTmpFolder(tempPagePath, report);
     report.recordPage = recordPagePath(programFolder, pagePath);
     const QByteArray page = readPage(report.recordPage, report);
@@ -157,8 +169,7 @@ HighlightReport writeHighlightedPageReport(const QString &programFolder, const Q
         writeTempPage(tempPagePath, noticePage(report.failures.last()), report);
         return report;
     }
-    QByteArray marked = variants ? markPageVariants(page, report.terms, *variants, &report.marks)
-                                 : markPage(page, report.terms, &report.marks);
+    QByteArray marked = mark(page, &report.marks);
     // A temporary page kept elsewhere (the reader's cache, for a folder that
     // cannot be written) resolves the page's relative references as the
     // program folder's tmp folder would: its own pictures and styles.

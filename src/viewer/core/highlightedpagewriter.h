@@ -5,8 +5,12 @@
 
 class VariantTable;
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 // Writes the temporary highlighted page for one record page.
 // Takes the program folder, the temporary page path, the record's page path
@@ -28,6 +32,17 @@ class VariantTable;
 HighlightReport writeHighlightedPageReport(const QString &programFolder, const QString &tempPagePath,
                                            const QString &pagePath, const QString &termsText,
                                            const VariantTable *variants = nullptr);
+
+// The marking of a page: its bytes in, the marked bytes out, every mark
+// inserted listed in marks.
+using PageMarking = std::function<QByteArray(QByteArrayView page, QList<PageMark> *marks)>;
+
+// The same steps with the page marked by mark instead of by the terms of a
+// terms text; terms is what the report's marks count in (an extended
+// query's terms, markPageExtended).
+HighlightReport writeHighlightedPageReport(const QString &programFolder, const QString &tempPagePath,
+                                           const QString &pagePath, const QStringList &terms,
+                                           const PageMarking &mark);
 
 // The same steps without the report: returns normally in every case.
 void WriteHighlightedPage(const QString &programFolder, const QString &tempPagePath, const QString &pagePath,

@@ -33,6 +33,7 @@
 #include "variantswitch.h"
 #include "extendedswitch.h"
 #include "extendedmatcher.h"
+#include "extendedpagemarking.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -273,11 +274,13 @@ void FrmTamvexMain::Grd1_RowColChange()
 {
     const bool secondBranch = usesSecondBranch(LastMode);
     const QString pagePath = m_Grd1->TextMatrix(m_Grd1->Row(), 1);
-    // An extended query's rows are marked by its terms, not by its text.
-    const QString terms = m_listed.extended ? m_listed.extended->terms().join(QLatin1Char(' '))
-                                            : displayTerms(LastMode, m_TxtQuery->currentText());
-    const HighlightReport report = writeHighlightedPageReport(ProgramFolder(), TempPagePath, pagePath, terms,
-                                                             m_variants->markingTable());
+    // An extended query's rows: only the occurrences that take part in its
+    // match on the page are marked.
+    const HighlightReport report
+        = m_listed.extended
+        ? writeExtendedPageReport(ProgramFolder(), TempPagePath, pagePath, *m_listed.extended)
+        : writeHighlightedPageReport(ProgramFolder(), TempPagePath, pagePath,
+                                     displayTerms(LastMode, m_TxtQuery->currentText()), m_variants->markingTable());
     m_ct->setText(ctCaption(m_Grd1->Row()));
     if (!secondBranch) {
         if (m_Grd1->Row() != 0) {

@@ -1,7 +1,10 @@
 // tamvex-cli --extended on the installed sample collection: the reading
 // of a query, the rows of a search, the concordance lines of the
 // occurrences that take part, and a malformed query told with its place.
+#include <QFile>
 #include <QProcess>
+#include <QStringDecoder>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -41,6 +44,7 @@ private Q_SLOTS:
     void searchListsTheMatchingRecords_data();
     void searchListsTheMatchingRecords();
     void kwicListsOnlyTheOccurrencesThatTakePart();
+    void markWrapsOnlyTheOccurrencesThatTakePart();
     void malformedQueriesAreTold_data();
     void malformedQueriesAreTold();
 };
@@ -97,6 +101,36 @@ void TestExtendedCli::kwicListsOnlyTheOccurrencesThatTakePart()
                       u"桂枝湯證\tbooks\\shanghan\\p002.htm\t炙，\t生薑\t三兩\n"_s);
     const Run plain = runCli({u"kwic"_s, u"--width"_s, u"2"_s, u"甘草 生薑"_s});
     QVERIFY(plain.out.count(u'\n') > 4);
+}
+
+void TestExtendedCli::markWrapsOnlyTheOccurrencesThatTakePart()
+{
+    QTemporaryDir dir;
+    QCOMPARE(QProcess::execute(u"/usr/bin/python3"_s,
+                               {QStringLiteral(TAMVEX_SOURCE_DIR "/collection/make_collection.py"), dir.path()}),
+             0);
+    // The page names 桂枝 three times (its heading, 桂枝湯主之, 桂枝三兩);
+    // only the one three characters from 芍藥 is marked, with 芍藥.
+    const Run run = runCli({u"mark"_s, u"--extended"_s, u"--program-folder"_s, dir.path(),
+                            u"books\\shanghan\\p002.htm"_s, u"桂枝 NEAR/3 芍藥"_s});
+    QCOMPARE(run.exitCode, 0);
+    QFile page(dir.filePath(u"tmp/TmpVORNAX.htm"_s));
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    QStringDecoder big5("windows-950");
+    const QString text = big5.decode(page.readAll());
+    QCOMPARE(text.count(u"<font color=red>"_s), 2);
+    QVERIFY(text.contains(u"<font color=red>桂枝</font>三兩，<font color=red>芍藥</font>"_s));
+    const Run plain = runCli({u"mark"_s, u"--program-folder"_s, dir.path(), u"books\\shanghan\\p002.htm"_s,
+                              u"桂枝 芍藥"_s});
+    QCOMPARE(plain.exitCode, 0);
+    page.close();
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    QVERIFY(QString(big5.decode(page.readAll())).count(u"<font color=red>"_s) > 3);
+    // A malformed query writes nothing and says why.
+    const Run malformed = runCli({u"mark"_s, u"--extended"_s, u"--program-folder"_s, dir.path(),
+                                  u"books\\shanghan\\p002.htm"_s, u"桂枝 NEAR/"_s});
+    QCOMPARE(malformed.exitCode, 2);
+    QVERIFY(malformed.err.startsWith(u"NEAR/ after term 1"_s));
 }
 
 void TestExtendedCli::malformedQueriesAreTold_data()

@@ -37,6 +37,7 @@ private Q_SLOTS:
     void f6TurnsItOnAndNearListsFewerRecords();
     void malformedQueryIsToldAndTheListStays();
     void concordanceListsOnlyTheOccurrencesThatTakePart();
+    void pageMarksOnlyTheOccurrencesThatTakePart();
     void choiceOutlivesTheWindow();
 
 private:
@@ -64,6 +65,7 @@ void TestExtendedSwitch::search(const QString &text)
     m_fixture->messages.clear();
     m_main->TxtQuery()->setEditText(text);
     m_main->RunSearch();
+    FrmTamvexMainTesting::waitForSearch(m_main);
 }
 
 void TestExtendedSwitch::offByDefaultTheQueryIsPlain()
@@ -116,6 +118,7 @@ void TestExtendedSwitch::concordanceListsOnlyTheOccurrencesThatTakePart()
     search(u"甘草-炙甘草 BEFORE/3 生薑|大棗"_qs);
     QCOMPARE(titles(m_main->Grd1()), (QStringList{u"少陽病小柴胡湯"_qs, u"桂枝湯證"_qs}));
     QTest::keyClick(m_main->Grd1(), Qt::Key_F9);
+    FrmTamvexMainTesting::waitForSearch(m_main);
     auto *concordance = m_main->findChild<FrmConcordance *>();
     QVERIFY(concordance && concordance->model()->concordance());
     QStringList hits;
@@ -125,6 +128,30 @@ void TestExtendedSwitch::concordanceListsOnlyTheOccurrencesThatTakePart()
     concordance->Unload();
     QApplication::setActiveWindow(m_main);
     QVERIFY(QTest::qWaitForWindowActive(m_main));
+}
+
+void TestExtendedSwitch::pageMarksOnlyTheOccurrencesThatTakePart()
+{
+    // 桂枝湯證 names 桂枝 three times; near 芍藥 stands one of them.
+    search(u"桂枝 NEAR/3 芍藥"_qs);
+    QCOMPARE(titles(m_main->Grd1()), (QStringList{u"中風歷節病"_qs, u"桂枝湯證"_qs}));
+    m_main->Grd1()->setRow(2);
+    QCOMPARE(m_main->pageHits()->hits().count(), 2);
+    QCOMPARE(m_main->pageHits()->countText(), u"共 2 處  桂枝 1 · 芍藥 1"_qs);
+    m_main->pageHits()->next();
+    m_main->pageHits()->next();
+    m_main->pageHits()->next();
+    QCOMPARE(m_main->pageHits()->countText(), u"第 1／2 處  桂枝 1 · 芍藥 1"_qs); // F3 wraps after two
+    // The same page listed by the plain query marks every 桂枝.
+    m_main->extended()->toggle();
+    QVERIFY(!m_main->extended()->isOn());
+    search(u"桂枝 芍藥"_qs);
+    for (int row = 1; row < m_main->Grd1()->Rows(); ++row)
+        if (m_main->Grd1()->TextMatrix(row, 0) == u"桂枝湯證"_qs)
+            m_main->Grd1()->setRow(row);
+    QVERIFY(m_main->pageHits()->hits().count() > 3);
+    m_main->extended()->toggle();
+    QVERIFY(m_main->extended()->isOn());
 }
 
 void TestExtendedSwitch::choiceOutlivesTheWindow()
