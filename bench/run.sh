@@ -34,7 +34,7 @@ fi
 # Two cores at most: the machine is shared.
 jobs=$(( $(nproc) < 2 ? $(nproc) : 2 ))
 cmake -S "$here/.." -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j"$jobs" --target tamvex_bench_suite tamvex_bench_mark like_bench tamvex_bench_variants tamvex-cli >/dev/null
+cmake --build "$build" -j"$jobs" --target tamvex_bench_suite tamvex_bench_mark like_bench tamvex_bench_variants tamvex_bench_extended tamvex-cli >/dev/null
 /usr/bin/python3 "$here/suite/make_corpus.py" --scale "$scale" "$corpora"
 
 echo
@@ -53,6 +53,11 @@ echo
 echo "## Variant searches against the exact ones"
 echo
 "$build/bench/variants/tamvex_bench_variants" "$build/tamvex" "${dirs[@]}"
+
+echo
+echo "## Extended queries: NEAR against the plain all-terms query"
+echo
+"$build/bench/extended/tamvex_bench_extended" "$build/tamvex/tamvex-cli" "${dirs[@]}"
 
 # Whole processes on the big corpus (the last one written).
 big="${dirs[${#dirs[@]}-1]}"

@@ -4,7 +4,11 @@
 # main window after start-up, after a search, after three F3 presses in its
 # page (the third hit current, the count and the hit map), the concordance window
 # (F9) of a search. The start screen's outer size (frame included) is
-# written to outer-size.txt; it is to be 808 x 601.
+# written to outer-size.txt; it is to be 808 x 601. Then, on a screen of
+# 1440 x 900: the reader's layout (F11) maximised after a search, and the
+# program at a scale factor of 2, where the fixed windows would not fit and
+# both open in the reader's layout (start screen, main window). The layout
+# choice is kept in a settings folder of the run's own, never the user's.
 #   tools/screenshots.sh [OUTDIR]   (default build/screenshots)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -59,4 +63,56 @@ sleep 3
 xdotool key F9
 sleep 2
 import -window root "$out/5-concordance.png"
+kill "$app" "$wm" "$xvfb" 2>/dev/null || true
+wait "$app" "$wm" "$xvfb" 2>/dev/null || true
+
+# A screen of 1440 x 900 with a window manager; settings of this run's own.
+display=":$(( ${TAMVEX_SCREENSHOT_DISPLAY:-97} + 1 ))"
+Xvfb "$display" -screen 0 1440x900x24 >/dev/null 2>&1 &
+xvfb=$!
+sleep 1
+export DISPLAY="$display" XDG_CONFIG_HOME="$out/settings"
+rm -rf "$XDG_CONFIG_HOME"
+openbox >/dev/null 2>&1 &
+wm=$!
+sleep 1
+# Starts the program and presses the start screen's search button (it has
+# the focus), then waits for the main window.
+start_program() {
+  "$root/build/tamvex/tamvex" >>"$out/tamvex.log" 2>&1 &
+  app=$!
+  sleep 4
+  xdotool key space
+  sleep 4
+}
+start_program
+xdotool key F11
+sleep 2
+main=$(xdotool getactivewindow)
+# Openbox maximises a window on a double-click on its title bar.
+frame=$(xwininfo -id "$main" -children | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+eval "$(xwininfo -id "$frame" | awk '/Absolute upper-left X/{print "fx="$4} /Absolute upper-left Y/{print "fy="$4} /Width/{print "fw="$2}')"
+xdotool mousemove $((fx + fw / 2)) $((fy + 8)) click --repeat 2 --delay 80 1
+sleep 2
+xdotool key Escape
+sleep 0.5
+xdotool type --delay 80 "發熱 頭痛"
+xdotool key Return
+sleep 3
+import -window root "$out/6-reader-layout-maximised.png"
+kill "$app" 2>/dev/null || true
+wait "$app" 2>/dev/null || true
+
+# A scale factor of 2 on the same screen (720 x 450 logical pixels), the
+# fixed layout chosen: both windows open in the reader's layout instead.
+rm -rf "$XDG_CONFIG_HOME"
+export QT_SCALE_FACTOR=2
+"$root/build/tamvex/tamvex" >>"$out/tamvex.log" 2>&1 &
+app=$!
+sleep 4
+import -window root "$out/7-scale2-start-screen.png"
+xdotool key space
+sleep 4
+import -window root "$out/8-scale2-main-window.png"
+unset QT_SCALE_FACTOR
 echo "screenshots in $out"

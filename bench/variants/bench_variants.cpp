@@ -103,7 +103,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: tamvex_bench_variants TABLE_FOLDER CORPUS_DIR...\n");
         return 64;
     }
-    const Result<VariantTable> table = VariantTable::load(args[0]);
+    const Result<VariantTable> table = VariantTable::load(args[0], args[0]);
     if (!table) {
         std::fprintf(stderr, "%s\n", failureReport(table.failure()).toUtf8().constData());
         return 1;

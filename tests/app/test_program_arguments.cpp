@@ -31,8 +31,10 @@ void TestProgramArguments::initTestCase()
 {
     qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cache.path()));
     QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("collection")));
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("other/jst.mdb")));
     QFile database(m_dir.filePath(QStringLiteral("collection/jst.mdb")));
     QVERIFY(database.open(QIODevice::WriteOnly));
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("empty")));
 }
 
 void TestProgramArguments::desktopArguments_data()
@@ -54,6 +56,13 @@ void TestProgramArguments::desktopArguments_data()
     QTest::newRow("an empty DIR") << QStringList{QStringLiteral("--program-folder"), QString()} << QString() << true;
     QTest::newRow("an unknown option") << QStringList{QStringLiteral("--bogus")} << QString() << true;
     QTest::newRow("two paths") << QStringList{collection, collection} << QString() << true;
+    const QString empty = m_dir.filePath(QStringLiteral("empty"));
+    QTest::newRow("a folder without jst.mdb") << QStringList{QStringLiteral("--program-folder"), empty} << QString()
+                                              << true;
+    QTest::newRow("a folder without jst.mdb, as a file manager opens it") << QStringList{empty} << QString() << true;
+    QTest::newRow("--help is no folder") << QStringList{QStringLiteral("--help")} << QString() << false;
+    QTest::newRow("a jst.mdb that is a folder: said, not taken as the collection")
+        << QStringList{m_dir.filePath(QStringLiteral("other/jst.mdb"))} << QString() << true;
 }
 
 void TestProgramArguments::desktopArguments()
@@ -64,6 +73,11 @@ void TestProgramArguments::desktopArguments()
     const DesktopArguments parsed = parseDesktopArguments(args);
     QCOMPARE(parsed.programFolder, folder);
     QCOMPARE(!parsed.error.isEmpty(), error);
+    // Only a lone path is the form of a file manager's "Open with".
+    QCOMPARE(parsed.pathOnly, args.size() == 1 && !args.first().startsWith(QLatin1Char('-')));
+    // A folder without a collection is told with the file it lacks.
+    if (qstrcmp(QTest::currentDataTag(), "a folder without jst.mdb") == 0)
+        QVERIFY2(parsed.error.contains(m_dir.filePath(QStringLiteral("empty/jst.mdb"))), qPrintable(parsed.error));
 }
 
 void TestProgramArguments::workFolderIsTmpWhereverItCanBe_data()

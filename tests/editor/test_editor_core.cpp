@@ -1,7 +1,12 @@
 #include "conditionfile.h"
 #include "conditiontext.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -23,6 +28,8 @@ private Q_SLOTS:
     void unencodableCharacterIsNamed();
     void fullPath_data();
     void fullPath();
+    void loadRefusesWhatIsNoConditionFile_data();
+    void loadRefusesWhatIsNoConditionFile();
 };
 
 void TestEditorCore::fileBytesToText_data()
@@ -136,6 +143,42 @@ void TestEditorCore::fullPath()
     QFETCH(QString, name);
     QFETCH(QString, path);
     QCOMPARE(ConditionFile::fullPath(folder, name), path);
+}
+
+void TestEditorCore::loadRefusesWhatIsNoConditionFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("FIFO without a writer") << u"fifo"_s << u"這不是檔案。"_s;
+    QTest::newRow("link to /dev/zero") << u"zero"_s << u"這不是檔案。"_s;
+    QTest::newRow("folder") << u"folder"_s << u"這不是檔案。"_s;
+    QTest::newRow("sparse file of 17 MB") << u"large"_s << u"檔案太大（超過 16 MB），不是條件檔。"_s;
+    QTest::newRow("missing") << u"missing"_s << u"找不到這個檔案（可能已被移除或改名）。"_s;
+}
+
+// Whatever another user leaves at a condition file's name is refused at
+// once with its reason: never waited for, never read into memory.
+void TestEditorCore::loadRefusesWhatIsNoConditionFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"條件.txt"_s);
+    if (kind == u"fifo"_s)
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    else if (kind == u"zero"_s)
+        QVERIFY(QFile::link(u"/dev/zero"_s, path));
+    else if (kind == u"folder"_s)
+        QVERIFY(QDir().mkdir(path));
+    else if (kind == u"large"_s) {
+        QFile large(path);
+        QVERIFY(large.open(QIODevice::WriteOnly) && large.resize(qint64(17) << 20));
+    }
+    const Result<QString> loaded = ConditionFile::load(path);
+    QVERIFY(!loaded.ok());
+    QCOMPARE(loaded.failure().number, FailureNumber::FileIo);
+    QVERIFY2(loaded.failure().description.contains(path) && loaded.failure().description.contains(reason),
+             qPrintable(loaded.failure().description));
 }
 
 QTEST_APPLESS_MAIN(TestEditorCore)

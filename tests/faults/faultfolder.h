@@ -75,5 +75,6 @@ inline void search(FrmTamvexMain *main, const QString &text)
 {
     main->TxtQuery()->setEditText(text);
     QTest::keyClick(main->TxtQuery(), Qt::Key_Return);
+    FrmTamvexMainTesting::waitForSearch(main);
 }
 }

@@ -5,6 +5,7 @@
 #include "workfolder.h"
 
 #include <QDirIterator>
+#include <QImage>
 
 #include <unistd.h>
 
@@ -51,6 +52,7 @@ class TestFaultsInstalledFolder : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void readOnlyFolderMarksPagesFromTheCache();
+    void readOnlyFolderShowsThePagesOwnPicturesAndStyles();
     void desktopProgramTakesACollectionFolder_data();
     void desktopProgramTakesACollectionFolder();
 
@@ -90,6 +92,44 @@ void TestFaultsInstalledFolder::readOnlyFolderMarksPagesFromTheCache()
     QVERIFY(marks > 0);
     QVERIFY(fixture.messages.isEmpty());
     QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/tmp")));
+}
+
+// Pages refer to their pictures and styles relative to where the program
+// shows them, the program folder's tmp folder: from the reader's cache they
+// still load.
+void TestFaultsInstalledFolder::readOnlyFolderShowsThePagesOwnPicturesAndStyles()
+{
+    MainWindowFixture fixture;
+    const QString folder = fixture.folder();
+    QImage picture(37, 23, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QVERIFY(picture.save(folder + QStringLiteral("/pic.png")));
+    QVERIFY(Faults::writeBytes(folder + QStringLiteral("/own.css"), "p.own { color: rgb(0, 128, 0) }\n"));
+    const QByteArray page = Faults::big5(QStringLiteral(
+        "<!DOCTYPE html>\r\n<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=big5\">"
+        "<link rel=stylesheet href=\"../own.css\"></head><body><p class=own>發熱</p><img src=\"../pic.png\"></body></html>"));
+    QDirIterator pages(folder, {QStringLiteral("*.htm")}, QDir::Files, QDirIterator::Subdirectories);
+    while (pages.hasNext()) {
+        const QString path = pages.next();
+        if (!path.endsWith(QStringLiteral("/Help.htm")) && !path.contains(QStringLiteral("/demo/")))
+            QVERIFY(Faults::writeBytes(path, page));
+    }
+    ReadOnlyFolder readOnly(folder);
+    if (!readOnly.ready())
+        QSKIP("needs root for a read-only bind mount");
+    FrmTamvexMain *main = fixture.openMainWindow();
+    Faults::search(main, QStringLiteral("發熱"));
+    QVERIFY(main->Grd1()->Rows() > 1);
+    QCOMPARE(main->navigatedPath(), cacheWorkFolder(folder) + QStringLiteral("/TmpVORNAX.htm"));
+    QVERIFY(Faults::pageShown(main));
+    QTRY_COMPARE(MainWindowFixture::evaluate(main, QStringLiteral("document.images[0].complete && document.images[0].naturalWidth"))
+                     .toInt(), 37);
+    QCOMPARE(MainWindowFixture::evaluate(main, QStringLiteral("getComputedStyle(document.querySelector('p.own')).color")).toString(),
+             QStringLiteral("rgb(0, 128, 0)"));
+    // The page is still marked, and in standards mode: the base element went
+    // after the doctype.
+    QCOMPARE(MainWindowFixture::evaluate(main, QStringLiteral("document.compatMode")).toString(), QStringLiteral("CSS1Compat"));
+    QVERIFY(MainWindowFixture::evaluate(main, QStringLiteral("document.querySelectorAll('font[color=red]').length")).toInt() > 0);
 }
 
 void TestFaultsInstalledFolder::desktopProgramTakesACollectionFolder_data()

@@ -13,8 +13,8 @@ public:
     static void initMain() { QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); }
 
 private Q_SLOTS:
-    void unusablePageShowsEmptyPage_data();
-    void unusablePageShowsEmptyPage();
+    void unusablePageIsToldInTheView_data();
+    void unusablePageIsToldInTheView();
     void largeAndBrokenPagesKeepEveryByte_data();
     void largeAndBrokenPagesKeepEveryByte();
     void temporaryPageCannotBeWritten_data();
@@ -35,17 +35,19 @@ private:
     }
 };
 
-void TestFaultsPages::unusablePageShowsEmptyPage_data()
+void TestFaultsPages::unusablePageIsToldInTheView_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("missing") << u"missing"_qs;
-    QTest::newRow("zero bytes") << u"empty"_qs;
-    QTest::newRow("folder of that name") << u"folder"_qs;
+    QTest::addColumn<QString>("told"); // the page's text in the view
+    QTest::newRow("missing: a page naming the file") << u"missing"_qs << u"The page file of this record is missing: %1"_qs;
+    QTest::newRow("zero bytes: the empty page") << u"empty"_qs << QString();
+    QTest::newRow("folder of that name: a page naming it") << u"folder"_qs << u"Cannot open the page: %1"_qs;
 }
 
-void TestFaultsPages::unusablePageShowsEmptyPage()
+void TestFaultsPages::unusablePageIsToldInTheView()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, told);
     MainWindowFixture fixture;
     FrmTamvexMain *main = nullptr;
     const QString page = openOnSecondRow(fixture, main, u"發熱"_qs);
@@ -58,11 +60,13 @@ void TestFaultsPages::unusablePageShowsEmptyPage()
 
     main->Grd1()->setRow(2);
     QCOMPARE(main->ct()->text(), u"第2筆"_qs);
-    // The empty temporary page is shown, not row 1's marked page.
+    // The temporary page is shown, not row 1's marked page, nor the
+    // browser's own error page.
     QCOMPARE(main->navigatedPath(), FrmTamvexMainTesting::TempPagePath(main));
-    QCOMPARE(QFileInfo(FrmTamvexMainTesting::TempPagePath(main)).size(), 0);
+    QCOMPARE(QFileInfo(FrmTamvexMainTesting::TempPagePath(main)).size() == 0, told.isEmpty());
     QVERIFY(pageShown(main));
-    QCOMPARE(MainWindowFixture::evaluate(main, u"document.body ? document.body.innerText : ''"_qs).toString(), QString());
+    QCOMPARE(MainWindowFixture::evaluate(main, u"document.body ? document.body.innerText : ''"_qs).toString(),
+             told.isEmpty() ? QString() : told.arg(page));
     QVERIFY(fixture.messages.isEmpty());
 
     // The next record is shown in full and marked.

@@ -28,6 +28,24 @@ appstreamcli validate --no-net "$root/fs/usr/share/metainfo/org.tamvex.Tamvex.me
 grep -qx 'Name=Tamvex 古醫籍全文檢索' "$root/fs/usr/share/applications/org.tamvex.Tamvex.desktop" || fail "menu name"
 grep -qx 'Exec=tamvex %f' "$root/fs/usr/share/applications/org.tamvex.Tamvex.desktop" || fail "Exec line"
 
+# The licence: the project's, and each bundled data source's own.
+grep -q '<project_license>Apache-2.0</project_license>' "$root/fs/usr/share/metainfo/org.tamvex.Tamvex.metainfo.xml" \
+  || fail "AppStream project_license is not Apache-2.0"
+copyright="$root/fs/usr/share/doc/tamvex/copyright"
+[ -f "$copyright" ] || fail "the package lacks /usr/share/doc/tamvex/copyright"
+for licence in Apache-2.0 Unicode-DFS-2016 MIT; do
+  grep -q "^License: $licence\$" "$copyright" || fail "copyright lacks the text of $licence"
+done
+grep -q '^Files: opt/tamvex/variant-classes.txt$' "$copyright" || fail "copyright does not list the variant table"
+dpkg-deb -f "$deb" Maintainer | grep -q '^The Tamvex project <' || fail "the maintainer is not the project"
+grep -q 'Apache License' "$(dirname "$0")/../../LICENSE" || fail "no LICENSE in the project"
+
+# Asked for help or its version, the desktop program answers without a display.
+(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/fs/opt/tamvex/tamvex" --version | grep -q '^tamvex ') \
+  || fail "tamvex --version without a display"
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/fs/opt/tamvex/tamvex" --help > /dev/null \
+  || fail "tamvex --help without a display"
+
 # Run through a link, without --program-folder: the program finds its
 # folder through the link, as from /usr/bin.
 ln -s "$root/fs/opt/tamvex/tamvex-cli" "$root/tamvex-cli"

@@ -1,3 +1,4 @@
+#include "pseudoterminal.h"
 #include "../search/testdatabase.h"
 
 #include <QDir>
@@ -41,12 +42,14 @@ private Q_SLOTS:
     void markWritesTheTemporaryPage();
     void markTellsEveryFailure_data();
     void markTellsEveryFailure();
-    void markOnACollectionThatCannotBeWritten();
     void variantSearchFindsWhatTheTraditionalQueryFinds_data();
     void variantSearchFindsWhatTheTraditionalQueryFinds();
     void variantMarkMarksThePrintedGlyphs();
-    void variantsWithoutTheTableFail();
+    void variantsUseTheInstalledTableOnAnyCollection();
     void kwicPrintsTheConcordanceOfTheSampleCollection();
+    void kwicQuotesFormulaCellsUnlessRaw();
+    void markOnACollectionWithoutItsTmpUsesTheCache();
+    void largeCollectionWithoutIndexIsToldOnATerminal();
     void kwicRefusesWhatItCannotDo_data();
     void kwicRefusesWhatItCannotDo();
     void outputThatCannotBeWrittenFails_data();
@@ -184,16 +187,16 @@ void TestCli::markWritesTheTemporaryPage()
 }
 
 // What stands where the page or the tmp folder should be.
-enum class Obstacle { NoPage, TmpIsAFile, PageIsAFifo, PageLinksToDevZero, PageTooLarge };
+enum class Obstacle { NoPage, PageIsAFifo, PageLinksToDevZero, PageTooLarge };
 Q_DECLARE_METATYPE(Obstacle)
 
 void TestCli::markTellsEveryFailure_data()
 {
     QTest::addColumn<Obstacle>("obstacle");
     QTest::addColumn<QString>("told");
-    QTest::addColumn<QByteArray>("tempPageStart"); // "-" when no temporary page may be there
-    QTest::newRow("missing page: an empty temporary page, and said so")
-        << Obstacle::NoPage << u"Cannot open the page"_qs << QByteArray();
+    QTest::addColumn<QByteArray>("tempPageStart");
+    QTest::newRow("missing page: a notice page, and said so")
+        << Obstacle::NoPage << u"The page file of this record is missing"_qs << QByteArray("<html>");
     QTest::newRow("a FIFO as page: not waited for, a notice page")
         << Obstacle::PageIsAFifo << u"not a regular file"_qs << QByteArray("<html>");
     QTest::newRow("a link to /dev/zero as page: not read, a notice page")
@@ -213,12 +216,6 @@ void TestCli::markTellsEveryFailure()
     switch (obstacle) {
     case Obstacle::NoPage:
         break;
-    case Obstacle::TmpIsAFile: {
-        QFile tmp(dir.path() + u"/tmp"_qs);
-        QVERIFY(tmp.open(QIODevice::WriteOnly));
-        QVERIFY(QFile(page).open(QIODevice::WriteOnly));
-        break;
-    }
     case Obstacle::PageIsAFifo:
         QCOMPARE(QProcess::execute(u"mkfifo"_qs, {page}), 0);
         break;
@@ -236,47 +233,8 @@ void TestCli::markTellsEveryFailure()
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(QString::fromUtf8(run.err).contains(told), run.err.constData());
     QFile temp(dir.path() + u"/tmp/TmpVORNAX.htm"_qs);
-    if (tempPageStart == "-") {
-        QVERIFY(!temp.exists());
-        return;
-    }
     QVERIFY(temp.open(QIODevice::ReadOnly));
     QVERIFY(temp.readAll().startsWith(tempPageStart));
-}
-
-// Where the collection's tmp cannot be written (here a file has its name),
-// the page goes to the work folder the window would use, the reader's
-// cache, and the command says where; the file in the way is left alone.
-void TestCli::markOnACollectionThatCannotBeWritten()
-{
-    QTemporaryDir dir;
-    QTemporaryDir cache;
-    QVERIFY(QDir(dir.path()).mkpath(u"books/a"_qs));
-    QFile page(dir.path() + u"/books/a/p.htm"_qs);
-    QVERIFY(page.open(QIODevice::WriteOnly));
-    page.write("<html><body>abc x def</body></html>");
-    page.close();
-    QFile tmp(dir.path() + u"/tmp"_qs);
-    QVERIFY(tmp.open(QIODevice::WriteOnly));
-    tmp.write("mine");
-    tmp.close();
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), cache.path());
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(TAMVEX_INSTALL_DIR "/tamvex-cli"),
-                  {u"mark"_qs, u"--program-folder"_qs, dir.path(), u"books\\a\\p.htm"_qs, u"x"_qs});
-    QVERIFY(process.waitForFinished(60000));
-    QCOMPARE(process.exitCode(), 0);
-    const QString written = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-    QVERIFY2(written.startsWith(cache.path() + u"/tamvex/"_qs), qPrintable(written));
-    QVERIFY(written.endsWith(u"/TmpVORNAX.htm"_qs));
-    QFile marked(written);
-    QVERIFY(marked.open(QIODevice::ReadOnly));
-    QVERIFY(marked.readAll().contains("<font color=red>x</font>"));
-    QVERIFY(tmp.open(QIODevice::ReadOnly));
-    QCOMPARE(tmp.readAll(), QByteArray("mine"));
 }
 
 // The sample collection in the installation folder, with its generated
@@ -331,16 +289,22 @@ void TestCli::variantMarkMarksThePrintedGlyphs()
     QCOMPARE(temp.readAll(), big5(u"<p><font color=red>黃耆</font>、<font color=red>脈</font>、後</p>"_qs));
 }
 
-void TestCli::variantsWithoutTheTableFail()
+// A collection kept elsewhere: the table installed beside the programs is
+// used, and the collection's own edits add to it.
+void TestCli::variantsUseTheInstalledTableOnAnyCollection()
 {
     QTemporaryDir dir;
-    for (const QStringList &args : {QStringList{u"statement"_qs, u"--variants"_qs, u"--program-folder"_qs, dir.path(), u"脉"_qs},
-                                    QStringList{u"search"_qs, u"--program-folder"_qs, dir.path(), u"--variants"_qs, u"脉"_qs},
-                                    QStringList{u"kwic"_qs, u"--variants"_qs, u"--program-folder"_qs, dir.path(), u"脉"_qs}}) {
-        const Run run = runCli(args);
-        QCOMPARE(run.exitCode, 2);
-        QVERIFY(run.err.contains("variant-classes.txt"));
-    }
+    const QStringList args{u"statement"_qs, u"--variants"_qs, u"--program-folder"_qs, dir.path(), u"脉"_qs};
+    const Run installed = runCli(args);
+    QCOMPARE(installed.exitCode, 0);
+    QVERIFY2(QString::fromUtf8(installed.out).contains(u"[脉脈衇]"_qs), installed.out.constData());
+    QFile edits(dir.path() + u"/variant-edits.txt"_qs);
+    QVERIFY(edits.open(QIODevice::WriteOnly));
+    edits.write(u"-脉衇\n"_qs.toUtf8());
+    edits.close();
+    const Run edited = runCli(args);
+    QCOMPARE(edited.exitCode, 0);
+    QVERIFY2(QString::fromUtf8(edited.out).contains(u"[脉脈]"_qs), edited.out.constData());
 }
 
 void TestCli::kwicPrintsTheConcordanceOfTheSampleCollection()
@@ -430,5 +394,111 @@ void TestCli::kwicRefusesWhatItCannotDo()
     QCOMPARE(run.out, QByteArray());
     QVERIFY2(run.err.contains(err), run.err.constData());
 }
+// A title or context that a spreadsheet would run as a formula gets an
+// apostrophe; --raw gives the text as it is, for scripts.
+void TestCli::kwicQuotesFormulaCellsUnlessRaw()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeTestDatabase(dir.path(), {{u"=HYPERLINK(\"http://x/\"&A1)"_qs, u"p.htm"_qs, u"-桂枝湯"_qs,
+                                             u"1990-01-01 00:00:00"_qs}}));
+    const QStringList kwic{u"kwic"_qs, u"--program-folder"_qs, dir.path(), u"桂枝"_qs};
+    const Run quoted = runCli(kwic);
+    QCOMPARE(quoted.exitCode, 0);
+    QCOMPARE(quoted.out, u"'=HYPERLINK(\"http://x/\"&A1)\tp.htm\t'-\t桂枝\t湯\n"_qs.toUtf8());
+    const Run raw = runCli(QStringList{u"kwic"_qs, u"--raw"_qs} + kwic.mid(1));
+    QCOMPARE(raw.exitCode, 0);
+    QCOMPARE(raw.out, u"=HYPERLINK(\"http://x/\"&A1)\tp.htm\t-\t桂枝\t湯\n"_qs.toUtf8());
+}
+
+// Where DIR/tmp cannot be written, the marked page goes to the work folder
+// the window uses (the reader's cache), its path on standard output, exit 0;
+// what stands at DIR/tmp is left alone. A writable tmp is used as before,
+// with nothing printed.
+void TestCli::markOnACollectionWithoutItsTmpUsesTheCache()
+{
+    QTemporaryDir dir;
+    QTemporaryDir cache;
+    QStringEncoder big5("windows-950");
+    QFile page(dir.path() + u"/p.htm"_qs);
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write(big5.encode(u"<p>發熱</p>"_qs));
+    page.close();
+    const auto mark = [&] {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), cache.path());
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(TAMVEX_INSTALL_DIR "/tamvex-cli"),
+                      {u"mark"_qs, u"--program-folder"_qs, dir.path(), u"p.htm"_qs, u"發熱"_qs});
+        process.waitForFinished(60000);
+        return Run{process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    };
+    const QByteArray marked = big5.encode(u"<p><font color=red>發熱</font></p>"_qs);
+    const Run own = mark();
+    QCOMPARE(own.exitCode, 0);
+    QCOMPARE(own.out, QByteArray());
+    QFile ownPage(dir.path() + u"/tmp/TmpVORNAX.htm"_qs);
+    QVERIFY(ownPage.open(QIODevice::ReadOnly));
+    QCOMPARE(ownPage.readAll(), marked);
+    ownPage.close();
+
+    // tmp becomes a file (as a read-only folder, it cannot be written).
+    QVERIFY(QDir(dir.path() + u"/tmp"_qs).removeRecursively());
+    QFile tmp(dir.path() + u"/tmp"_qs);
+    QVERIFY(tmp.open(QIODevice::WriteOnly));
+    tmp.write("a file");
+    tmp.close();
+    const Run cached = mark();
+    QCOMPARE(cached.exitCode, 0);
+    QVERIFY2(cached.err.isEmpty(), cached.err.constData());
+    const QString written = QString::fromUtf8(cached.out).trimmed();
+    QVERIFY2(written.startsWith(cache.path() + u"/tamvex/"_qs) && written.endsWith(u"/TmpVORNAX.htm"_qs),
+             cached.out.constData());
+    QFile cachedPage(written);
+    QVERIFY(cachedPage.open(QIODevice::ReadOnly));
+    QCOMPARE(cachedPage.readAll(), marked);
+    QVERIFY(tmp.open(QIODevice::ReadOnly));
+    QCOMPARE(tmp.readAll(), QByteArray("a file"));
+}
+
+// A large collection without an index: a reader at a terminal is told once
+// how to make one; a script's log is not; once the index is kept, nothing.
+void TestCli::largeCollectionWithoutIndexIsToldOnATerminal()
+{
+    QTemporaryDir dir;
+    QCOMPARE(QProcess::execute(u"/usr/bin/python3"_qs,
+                               {QStringLiteral(TAMVEX_SOURCE_DIR "/collection/make_collection.py"), dir.path()}),
+             0);
+    // Past the size of a large collection; SQLite reads the pages its header
+    // counts and never the zeros after them.
+    QFile database(dir.path() + u"/jst.mdb"_qs);
+    QVERIFY(database.resize(qint64(60) << 20));
+    const QStringList search{u"search"_qs, u"--program-folder"_qs, dir.path(), u"發熱"_qs};
+    const auto onTerminal = [](const QStringList &args) {
+        PseudoTerminal terminal;
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+        process.setProcessEnvironment(env);
+        const int slave = terminal.slave();
+        process.setChildProcessModifier([slave] { ::dup2(slave, STDERR_FILENO); });
+        process.start(QStringLiteral(TAMVEX_INSTALL_DIR "/tamvex-cli"), args);
+        process.waitForFinished(120000);
+        return Run{process.exitCode(), process.readAllStandardOutput(), terminal.text()};
+    };
+    const Run told = onTerminal(search);
+    QCOMPARE(told.exitCode, 0);
+    QVERIFY(!told.out.isEmpty());
+    QCOMPARE(told.err.count("tamvex-cli index"), 1);
+    QVERIFY2(told.err.contains(dir.path().toUtf8()), told.err.constData());
+    const Run logged = runCli(search);
+    QCOMPARE(logged.out, told.out);
+    QVERIFY2(!logged.err.contains("index"), logged.err.constData());
+    QCOMPARE(runCli({u"index"_qs, u"--program-folder"_qs, dir.path()}).exitCode, 0);
+    const Run indexed = onTerminal(search);
+    QCOMPARE(indexed.out, told.out);
+    QVERIFY2(!indexed.err.contains("index"), indexed.err.constData());
+}
+
 QTEST_GUILESS_MAIN(TestCli)
 #include "test_cli.moc"

@@ -4,6 +4,7 @@
 
 #include "big5testing.h"
 #include "highlightedpagewriter.h"
+#include "pagebase.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,6 +77,8 @@ class TestHighlightedPageWriter : public QObject {
 
 private Q_SLOTS:
     void init();
+    void baseFolderGoesWhereTheBrowserTakesIt_data();
+    void baseFolderGoesWhereTheBrowserTakesIt();
     void writesMarkedPage();
     void unreadablePageGivesEmptyTempPage_data();
     void unreadablePageGivesEmptyTempPage();
@@ -121,23 +124,32 @@ void TestHighlightedPageWriter::writesMarkedPage()
 void TestHighlightedPageWriter::unreadablePageGivesEmptyTempPage_data()
 {
     QTest::addColumn<QString>("pagePath");
-    QTest::addColumn<bool>("pageRead");
-    QTest::newRow("missing page") << u"books/none.htm"_s << false;
-    QTest::newRow("empty page path") << QString() << false;
-    QTest::newRow("page path naming a folder") << u"books"_s << false;
-    QTest::newRow("zero-byte page") << u"books/empty.htm"_s << true;
+    QTest::addColumn<QString>("notice"); // what the page in the view says; empty: an empty page
+    QTest::newRow("missing page: a notice naming it")
+        << u"books/none.htm"_s << u"The page file of this record is missing: %1/books/none.htm"_s;
+    QTest::newRow("missing page of a name outside code page 950: named by references")
+        << u"books/黄芪.htm"_s << u"The page file of this record is missing: %1/books/&#40644;&#33450;.htm"_s;
+    QTest::newRow("empty page path: the folder cannot be opened as a page")
+        << QString() << u"Cannot open the page: %1/"_s;
+    QTest::newRow("page path naming a folder") << u"books"_s << u"Cannot open the page: %1/books"_s;
+    QTest::newRow("zero-byte page: the page itself") << u"books/empty.htm"_s << QString();
 }
 
 void TestHighlightedPageWriter::unreadablePageGivesEmptyTempPage()
 {
     QFETCH(QString, pagePath);
-    QFETCH(bool, pageRead);
+    QFETCH(QString, notice);
     writeFile(m_folder->path() + u"/books/empty.htm"_s, QByteArray());
     const HighlightReport report = writeHighlightedPageReport(m_folder->path(), tempPagePath(), pagePath, u"發熱"_s);
-    QCOMPARE(report.pageRead, pageRead);
-    QCOMPARE(report.failures.isEmpty(), pageRead);
+    QCOMPARE(report.pageRead, notice.isEmpty());
+    QCOMPARE(report.failures.isEmpty(), notice.isEmpty());
+    QCOMPARE(report.notice, !notice.isEmpty());
     QVERIFY(report.tempPageWritten);
-    QCOMPARE(readFile(tempPagePath()), QByteArray());
+    const QByteArray written = readFile(tempPagePath());
+    if (notice.isEmpty())
+        QCOMPARE(written, QByteArray());
+    else
+        QVERIFY2(written.contains("<p>" + big5(notice.arg(m_folder->path())) + "</p>"), written.constData());
     QVERIFY(report.marks.isEmpty());
 }
 
@@ -222,6 +234,29 @@ void TestHighlightedPageWriter::voidFormWritesTheSamePage()
     WriteHighlightedPage(m_folder->path() + u"/none"_s, m_folder->path() + u"/none/tmp/TmpVORNAX.htm"_s,
                          u"books/b1.htm"_s, u"頭痛"_s);
     QVERIFY(!QFileInfo::exists(m_folder->path() + u"/none"_s));
+}
+
+void TestHighlightedPageWriter::baseFolderGoesWhereTheBrowserTakesIt_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QByteArray>("expected");
+    const QByteArray base = "<base href=\"file:///c/%E9%86%AB%20%22x%22/tmp/\">";
+    QTest::newRow("no doctype: at the start") << QByteArray("<html><p>a</p>") << base + "<html><p>a</p>";
+    QTest::newRow("after the doctype, keeping the rendering mode")
+        << QByteArray("<!DOCTYPE html>\r\n<html>") << "<!DOCTYPE html>" + base + "\r\n<html>";
+    QTest::newRow("after blanks, comments and a lower-case doctype")
+        << QByteArray(" \r\n<!-- made by hand --><!doctype html><p>") << " \r\n<!-- made by hand --><!doctype html>" + base + "<p>";
+    QTest::newRow("a page with its own base is left alone")
+        << QByteArray("<head><BASE href=\"http://x/\"></head>") << QByteArray("<head><BASE href=\"http://x/\"></head>");
+    QTest::newRow("an element that only begins like base") << QByteArray("<basefont size=3>") << base + "<basefont size=3>";
+    QTest::newRow("an unclosed comment: at the start") << QByteArray("<!-- <p>") << base + "<!-- <p>";
+}
+
+void TestHighlightedPageWriter::baseFolderGoesWhereTheBrowserTakesIt()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(withBaseFolder(page, QStringLiteral(u"/c/醫 \"x\"/tmp")), expected);
 }
 
 QTEST_APPLESS_MAIN(TestHighlightedPageWriter)

@@ -16,6 +16,7 @@ private Q_SLOTS:
     void reportsEveryMark();
     void reportsVariantMarksForTheQueryTerm();
     void stepsAndWraps();
+    void keepsOnlyTheShownHits();
     void countTexts_data();
     void countTexts();
     void findsTheHitOfAnOccurrence_data();
@@ -115,6 +116,31 @@ void TestPageHits::stepsAndWraps()
     hits.reset({}, terms);
     QCOMPARE(hits.next(), -1);
     QCOMPARE(hits.previous(), -1);
+}
+
+// Hits the view could not find or that are hidden leave the count, the
+// steps and the occurrences; the current hit follows its own mark.
+void TestPageHits::keepsOnlyTheShownHits()
+{
+    PageHits hits;
+    const QStringList terms{u"頭痛"_s, u"頭"_s};
+    hits.reset(marksOf(u"頭痛頭頭痛頭痛"_s, terms), terms); // 頭痛 · 頭 · 頭痛 · 頭痛
+    QCOMPARE(hits.count(), 4);
+    hits.setCurrent(2);
+    hits.keepOnly({0, 2, 7, -1, 2});
+    QCOMPARE(hits.count(), 2);
+    QCOMPARE(hits.current(), 1);
+    QCOMPARE(hits.countText(), u"第 2／2 處"_s);
+    QCOMPARE(hits.termCountsText(), u"頭痛 2 · 頭 0"_s);
+    QCOMPARE(hits.hitOfOccurrence(u"頭"_s, 1), 1); // the nested 頭 of the second kept hit
+    QCOMPARE(hits.hitOfOccurrence(u"頭痛"_s, 5), 1);
+    QCOMPARE(hits.next(), 0);
+    hits.keepOnly({1});
+    QCOMPARE(hits.current(), -1); // the current hit went
+    QCOMPARE(hits.countText(), u"共 1 處"_s);
+    hits.keepOnly({});
+    QCOMPARE(hits.count(), 0);
+    QCOMPARE(hits.next(), -1);
 }
 
 void TestPageHits::countTexts_data()

@@ -4,10 +4,13 @@
 #include "big5table.h"
 #include "big5testing.h"
 #include "pagemarker.h"
+#include "pagetext.h"
 
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(TermSpan)
 
 class TestPageMarker : public QObject {
     Q_OBJECT
@@ -15,6 +18,10 @@ class TestPageMarker : public QObject {
 private Q_SLOTS:
     void marks_data();
     void marks();
+    void marksWhatWildcardsMatched_data();
+    void marksWhatWildcardsMatched();
+    void marksGivenSpans_data();
+    void marksGivenSpans();
     void splitsBig5Characters_data();
     void splitsBig5Characters();
     void decodesEachCodeOnce();
@@ -79,6 +86,14 @@ void TestPageMarker::marks_data()
             u"<style>p.發熱 { color: red }</style><p><font color=red>red</font></p>"_s);
     addCase("title content", u"<title>發熱</title><h1>發熱</h1>"_s, { u"發熱"_s },
             u"<title>發熱</title><h1><font color=red>發熱</font></h1>"_s);
+    for (const char16_t *name : { u"xmp", u"iframe", u"noembed", u"noframes", u"noscript", u"XMP" }) {
+        const QString element = QString::fromUtf16(name);
+        const QString page = u"<%1>發熱 <font color=red>發熱</font></%1>發熱"_s.arg(element);
+        addCase(qPrintable(u"raw text of "_s + element), page, { u"發熱"_s },
+                u"<%1>發熱 <font color=red>發熱</font></%1><font color=red>發熱</font>"_s.arg(element));
+    }
+    addCase("plaintext runs to the page end, past its end tag", u"發熱<plaintext>發熱</plaintext>發熱"_s, { u"發熱"_s },
+            u"<font color=red>發熱</font><plaintext>發熱</plaintext>發熱"_s);
     addCase("an element name that only begins like script", u"<scripture>發熱</scripture>"_s, { u"發熱"_s },
             u"<scripture><font color=red>發熱</font></scripture>"_s);
     addCase("a match never spans a tag", u"發<b>熱</b>"_s, { u"發熱"_s }, u"發<b>熱</b>"_s);
@@ -113,6 +128,94 @@ void TestPageMarker::marks()
     const QByteArray marked = markPage(page, terms);
     QCOMPARE(fromBig5(marked), fromBig5(expected)); // readable on failure
     QCOMPARE(marked, expected);
+}
+
+void TestPageMarker::marksWhatWildcardsMatched_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QStringList>("terms");
+    QTest::addColumn<QByteArray>("expected");
+
+    const QString page = u"<p>桂枝加芍藥湯，桂枝湯，桂枝芍藥</p>"_s;
+    addCase("'_' marks the one character it stood for", page, { u"桂枝_芍藥"_s },
+            u"<p><font color=red>桂枝加芍藥</font>湯，桂枝湯，桂枝芍藥</p>"_s);
+    addCase("'%' marks the shortest run, leftmost first", u"桂枝桂枝加芍藥，芍藥"_s, { u"桂枝%芍藥"_s },
+            u"<font color=red>桂枝桂枝加芍藥</font>，芍藥"_s);
+    addCase("leading and trailing '%' add nothing", page, { u"%桂枝_芍藥%"_s },
+            u"<p><font color=red>桂枝加芍藥</font>湯，桂枝湯，桂枝芍藥</p>"_s);
+    addCase("sets and negated sets", u"肉桂 桂枝 官桂"_s, { u"[肉官]桂"_s, u"[!肉官]枝"_s },
+            u"<font color=red>肉桂</font> <font color=red>桂枝</font> <font color=red>官桂</font>"_s);
+    addCase("letters compare as the search compares them", u"ABC abc"_s, { u"a_c"_s },
+            u"<font color=red>ABC</font> <font color=red>abc</font>"_s);
+    addCase("'%' never runs across a tag", u"桂枝<br>芍藥 桂枝芍藥"_s, { u"桂枝%芍藥"_s },
+            u"桂枝<br>芍藥 <font color=red>桂枝芍藥</font>"_s);
+    addCase("never inside tags, comments, scripts or styles",
+            u"<a title=\"桂枝x芍藥\"><!--桂枝x芍藥--><script>桂枝x芍藥</script><style>桂枝x芍藥</style>桂枝x芍藥</a>"_s,
+            { u"桂枝_芍藥"_s },
+            u"<a title=\"桂枝x芍藥\"><!--桂枝x芍藥--><script>桂枝x芍藥</script><style>桂枝x芍藥</style>"
+            u"<font color=red>桂枝x芍藥</font></a>"_s);
+    addCase("a literal term and a wildcard term together", u"桂枝加芍藥，芍藥甘草"_s, { u"甘草"_s, u"桂枝_芍藥"_s },
+            u"<font color=red>桂枝加芍藥</font>，芍藥<font color=red>甘草</font>"_s);
+    addCase("a wildcard match that would hold an earlier mark is not marked", u"桂枝加芍藥"_s,
+            { u"加"_s, u"桂枝_芍藥"_s }, u"桂枝<font color=red>加</font>芍藥"_s);
+    addCase("an earlier wildcard mark holds a later term", u"桂枝加芍藥"_s, { u"桂枝_芍藥"_s, u"加"_s },
+            u"<font color=red>桂枝<font color=red>加</font>芍藥</font>"_s);
+    addCase("a term the like rules cannot read marks nothing", u"a[b 桂枝"_s, { u"a[b"_s, u"桂枝"_s },
+            u"a[b <font color=red>桂枝</font>"_s);
+    addCase("'%' alone and '[]' match no character", u"桂枝"_s, { u"%"_s, u"%%"_s, u"[]"_s }, u"桂枝"_s);
+    QTest::newRow("'_' stands for a byte code page 950 does not map")
+        << QByteArray("\xA3\xC0" "x") << QStringList { u"_x"_s } << QByteArray("<font color=red>\xA3\xC0x</font>");
+}
+
+void TestPageMarker::marksWhatWildcardsMatched()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(QStringList, terms);
+    QFETCH(QByteArray, expected);
+    QList<PageMark> marks;
+    const QByteArray marked = markPage(page, terms, &marks);
+    QCOMPARE(fromBig5(marked), fromBig5(expected));
+    QCOMPARE(marked, expected);
+    QCOMPARE(marks.size(), qsizetype(marked.count("<font color=red>")));
+}
+
+void TestPageMarker::marksGivenSpans_data()
+{
+    QTest::addColumn<QList<TermSpan>>("spans");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QList<int>>("termsInOrder");
+    // Units: 0 "<b>", 1 發, 2 熱, 3 "</b>", 4 頭, 5 痛, 6 頭, 7 痛
+    QTest::newRow("spans of two terms") << QList<TermSpan> { { 4, 6, 1 }, { 1, 3, 0 } }
+                                        << u"<b><font color=red>發熱</font></b><font color=red>頭痛</font>頭痛"_s
+                                        << QList<int> { 0, 1 };
+    QTest::newRow("only the spans given") << QList<TermSpan> { { 6, 8, 0 } }
+                                          << u"<b>發熱</b>頭痛<font color=red>頭痛</font>"_s << QList<int> { 0 };
+    QTest::newRow("a span holding markup, empty or outside the page is skipped")
+        << QList<TermSpan> { { 2, 5, 0 }, { 5, 5, 0 }, { 7, 9, 0 }, { -1, 1, 0 } } << u"<b>發熱</b>頭痛頭痛"_s
+        << QList<int> {};
+    QTest::newRow("a term's spans do not overlap") << QList<TermSpan> { { 4, 6, 0 }, { 5, 7, 0 }, { 6, 8, 0 } }
+                                                   << u"<b>發熱</b><font color=red>頭痛</font><font color=red>頭痛</font>"_s
+                                                   << QList<int> { 0, 0 };
+    QTest::newRow("a later term nests, never crosses") << QList<TermSpan> { { 4, 8, 0 }, { 5, 7, 1 }, { 7, 8, 1 }, { 2, 5, 1 } }
+                                                       << u"<b>發熱</b><font color=red>頭<font color=red>痛頭</font>"
+                                                          u"<font color=red>痛</font></font>"_s
+                                                       << QList<int> { 0, 1, 1 };
+}
+
+void TestPageMarker::marksGivenSpans()
+{
+    QFETCH(QList<TermSpan>, spans);
+    QFETCH(QString, expected);
+    QFETCH(QList<int>, termsInOrder);
+    const QByteArray page = big5(u"<b>發熱</b>頭痛頭痛"_s);
+    QCOMPARE(PageText(page).size(), 8);
+    QList<PageMark> marks;
+    const QByteArray marked = markPageSpans(page, std::vector<TermSpan>(spans.begin(), spans.end()), &marks);
+    QCOMPARE(fromBig5(marked), expected);
+    QList<int> terms;
+    for (const PageMark &mark : marks)
+        terms.append(mark.term);
+    QCOMPARE(terms, termsInOrder);
 }
 
 void TestPageMarker::splitsBig5Characters_data()

@@ -65,6 +65,12 @@ void TestVariantMarking::marksPrintedForms_data()
         << u"頭痛發熱"_s << QStringList{ u"头痛"_s, u"头"_s }
         << u"<font color=red><font color=red>頭</font>痛</font>發熱"_s;
     QTest::newRow("a character no page holds") << u"?熱"_s << QStringList{ u"𠀀"_s } << u"?熱"_s;
+    QTest::newRow("a wildcard term marks what its variant pattern matched")
+        << u"黃耆三兩，黃連二兩，大黃"_s << QStringList{ u"黄_"_s }
+        << u"<font color=red>黃耆</font>三兩，<font color=red>黃連</font>二兩，大黃"_s;
+    QTest::newRow("a wildcard term beside a plain one")
+        << u"脈浮而緊，脈沉"_s << QStringList{ u"脉%紧"_s, u"浮"_s }
+        << u"<font color=red>脈<font color=red>浮</font>而緊</font>，脈沉"_s;
 }
 
 void TestVariantMarking::marksPrintedForms()

@@ -141,6 +141,7 @@ void TestViewerRules::routesKeys_data()
     QTest::newRow("Shift+Escape") << (Qt::SHIFT | Qt::Key_Escape).toCombined() << KeyAction::FocusQueryBox;
     QTest::newRow("F8") << int(Qt::Key_F8) << KeyAction::ToggleVariants;
     QTest::newRow("Shift+F8") << (Qt::SHIFT | Qt::Key_F8).toCombined() << KeyAction::ToggleVariants;
+    QTest::newRow("F6") << int(Qt::Key_F6) << KeyAction::ToggleExtended;
     QTest::newRow("F3") << int(Qt::Key_F3) << KeyAction::NextHit;
     QTest::newRow("Shift+F3") << (Qt::SHIFT | Qt::Key_F3).toCombined() << KeyAction::PreviousHit;
     QTest::newRow("Ctrl+F3") << (Qt::CTRL | Qt::Key_F3).toCombined() << KeyAction::NextHit;
@@ -148,7 +149,21 @@ void TestViewerRules::routesKeys_data()
     QTest::newRow("Shift+Enter") << (Qt::SHIFT | Qt::Key_Return).toCombined() << KeyAction::FocusResultList;
     QTest::newRow("F2") << int(Qt::Key_F2) << KeyAction::NotHandled;
     QTest::newRow("F4") << int(Qt::Key_F4) << KeyAction::NotHandled;
-    QTest::newRow("F9") << int(Qt::Key_F9) << KeyAction::NotHandled;
+    QTest::newRow("F9") << int(Qt::Key_F9) << KeyAction::Concordance;
+    QTest::newRow("F1") << int(Qt::Key_F1) << KeyAction::Help;
+    QTest::newRow("Shift+F1") << (Qt::SHIFT | Qt::Key_F1).toCombined() << KeyAction::Help;
+    QTest::newRow("F11") << int(Qt::Key_F11) << KeyAction::ToggleLayout;
+    QTest::newRow("Ctrl+P") << (Qt::CTRL | Qt::Key_P).toCombined() << KeyAction::PrintPage;
+    QTest::newRow("P alone types") << int(Qt::Key_P) << KeyAction::NotHandled;
+    QTest::newRow("Ctrl+=") << (Qt::CTRL | Qt::Key_Equal).toCombined() << KeyAction::ZoomIn;
+    QTest::newRow("Ctrl++ (shifted)") << (Qt::CTRL | Qt::SHIFT | Qt::Key_Plus).toCombined() << KeyAction::ZoomIn;
+    QTest::newRow("Ctrl+-") << (Qt::CTRL | Qt::Key_Minus).toCombined() << KeyAction::ZoomOut;
+    QTest::newRow("Ctrl+0") << (Qt::CTRL | Qt::Key_0).toCombined() << KeyAction::ZoomReset;
+    QTest::newRow("0 alone types") << int(Qt::Key_0) << KeyAction::NotHandled;
+    QTest::newRow("Ctrl+O is left to opening a collection") << (Qt::CTRL | Qt::Key_O).toCombined() << KeyAction::NotHandled;
+    QTest::newRow("F6 is left to the extended queries") << int(Qt::Key_F6) << KeyAction::NotHandled;
+    QTest::newRow("Ctrl+Escape still Escape") << (Qt::CTRL | Qt::Key_Escape).toCombined() << KeyAction::FocusQueryBox;
+    QTest::newRow("Ctrl+F7 still prints the title") << (Qt::CTRL | Qt::Key_F7).toCombined() << KeyAction::Print;
     QTest::newRow("Home") << int(Qt::Key_Home) << KeyAction::NotHandled;
     QTest::newRow("letter") << int(Qt::Key_A) << KeyAction::NotHandled;
 }

@@ -18,7 +18,7 @@ CollectionPaths CollectionPaths::forCollection(const QString &folder, const QStr
 
 CollectionPaths CollectionPaths::current()
 {
-    return forCollection(ProgramFolder(), installationFolder());
+    return forCollection(ProgramFolder(), InstallationFolder());
 }
 
 bool CollectionPaths::workFolderIsOwn() const

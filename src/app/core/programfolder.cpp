@@ -32,7 +32,7 @@ QString ProgramFolder()
     return executableFolder();
 }
 
-QString installationFolder()
+QString InstallationFolder()
 {
     return executableFolder();
 }

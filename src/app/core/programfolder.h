@@ -9,9 +9,11 @@
 // code takes its folders as arguments instead.
 QString ProgramFolder();
 
-// The folder of the running executable, whatever setProgramFolderOverride
-// or the command line named: where the programs' own data is installed.
-QString installationFolder();
+// The folder the programs are installed in (the running executable's, as
+// the kernel reports it through any link): where the program's own data
+// lies, such as the variant table, whatever collection is open. Never
+// replaced by setProgramFolderOverride or a command line.
+QString InstallationFolder();
 
 // Sets (non-empty) or clears (empty) the folder that ProgramFolder() reports.
 void setProgramFolderOverride(const QString &folder);

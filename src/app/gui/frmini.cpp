@@ -1,10 +1,13 @@
 #include "frmini.h"
 
+#include "regularfile.h"
+
 #include <QCoreApplication>
 
 #include "filetests.h"
 #include "forms.h"
 #include "graphicalbutton.h"
+#include "layoutchoice.h"
 #include "messagebox.h"
 #include "modtamvex.h"
 #include "programfolder.h"
@@ -14,6 +17,8 @@
 #include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 namespace {
 FrmIni::Launcher &launcher()
@@ -30,8 +35,12 @@ bool loadPicture(const QString &path, QPixmap &picture)
 {
     if (!isOrdinaryFile(path))
         return false;
+    // Read once, as a regular file of a picture's size opened without
+    // blocking: a FIFO or a device swapped in after the test is never read.
+    constexpr qint64 MaxPictureBytes = qint64(64) << 20;
+    const FileBytes bytes = readRegularFile(path, MaxPictureBytes);
     QPixmap loaded;
-    if (!loaded.load(path))
+    if (!bytes.ok() || !loaded.loadFromData(bytes.bytes))
         return false;
     picture = loaded;
     return true;
@@ -81,19 +90,61 @@ QString FrmIni::fixedBrowserPath()
 
 QPixmap FrmIni::backgroundPicture() const
 {
-    return m_background->pixmap();
+    return m_picture;
 }
 
 void FrmIni::setBackgroundPicture(const QPixmap &picture)
 {
-    m_background->setPixmap(picture);
-    m_background->setGeometry(0, 0, picture.width(), picture.height());
+    m_picture = picture;
+    placeControls();
     m_background->lower();
+}
+
+// Fixed: the picture at its own size from the top-left corner and the
+// buttons at their twips. Reader's layout: both scaled together to the
+// largest size the client area holds, keeping their shape.
+void FrmIni::placeControls()
+{
+    double scale = 1.0;
+    if (m_layout == WindowLayout::Reader) {
+        // The design area or the picture, whichever is larger, fits.
+        const QSize design(Twips::toPixels(12000, this), Twips::toPixels(8610, this));
+        const QSize whole = design.expandedTo(m_picture.size());
+        scale = std::min(width() / double(whole.width()), height() / double(whole.height()));
+    }
+    if (m_layout == WindowLayout::Fixed || m_picture.isNull()) {
+        m_background->setScaledContents(false);
+        m_background->setPixmap(m_picture);
+        m_background->setGeometry(0, 0, m_picture.width(), m_picture.height());
+    } else {
+        const QSize size = m_picture.size() * scale;
+        m_background->setPixmap(m_picture.scaled(size * devicePixelRatioF(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        m_background->setScaledContents(true);
+        m_background->setGeometry(0, 0, size.width(), size.height());
+    }
+    if (!cmdQuery || !cmdSet)
+        return; // the constructor sets the picture before it makes the buttons
+    Twips::setGeometry(cmdQuery, 8400 * scale, 3720 * scale, 2100 * scale, 735 * scale);
+    Twips::setGeometry(cmdSet, 8400 * scale, 5520 * scale, 2100 * scale, 735 * scale);
+}
+
+void FrmIni::resizeEvent(QResizeEvent *event)
+{
+    TamvexForm::resizeEvent(event);
+    if (m_layout == WindowLayout::Reader)
+        placeControls();
 }
 
 void FrmIni::Form_Load()
 {
-    setOuterGeometryTwips(0, 0, 12120, 9015);
+    m_layout = LayoutChoice::startingFor(this, 12120, 9015);
+    if (m_layout == WindowLayout::Fixed) {
+        setOuterGeometryTwips(0, 0, 12120, 9015);
+    } else {
+        const QSize fixedSize(Twips::toPixels(12120, this), Twips::toPixels(9015, this));
+        setGeometryOnScreen(readerGeometry(fixedSize, LayoutChoice::availableArea(this)));
+    }
+    placeControls();
     modTamvex::ConnectionString = modTamvex::makeConnectionString(ProgramFolder());
     if (isOrdinaryFile(joinTail(ProgramFolder(), QStringLiteral("/EditMod"))))
         cmdSet->setVisible(true);

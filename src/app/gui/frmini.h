@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tamvexform.h"
+#include "windowlayout.h"
 
 #include <QStringList>
 
@@ -33,14 +34,22 @@ public:
     GraphicalButton *cmdQuery = nullptr;
     GraphicalButton *cmdSet = nullptr;
     QPixmap backgroundPicture() const;
+    // The layout the last load step chose: fixed, or the reader's, where
+    // the window is framed, resizable and its picture and buttons scale with
+    // it (the reader's choice, or a screen too small for the fixed window).
+    WindowLayout layout() const { return m_layout; }
 
 protected:
     void Form_Load() override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void setBackgroundPicture(const QPixmap &picture);
+    void placeControls();
     void applyButtonPicture(GraphicalButton *button, const QString &tail);
     void openDemonstrationPage();
 
     QLabel *m_background = nullptr;
+    QPixmap m_picture; // the background picture at its own size
+    WindowLayout m_layout = WindowLayout::Fixed;
 };

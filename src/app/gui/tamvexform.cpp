@@ -1,12 +1,16 @@
 #include "tamvexform.h"
 
 #include "forms.h"
+#include "layoutchoice.h"
 #include "twips.h"
 
 #include <QCloseEvent>
 #include "resources.h"
 
 #include <QIcon>
+#include <QWindow>
+
+#include <algorithm>
 
 TamvexForm::TamvexForm(const QString &formName, QWidget *parent) : QWidget(parent), m_formName(formName)
 {
@@ -81,6 +85,37 @@ void TamvexForm::applyPendingOuterSize()
     resize(qMax(1, outer.width() - frame.width()), qMax(1, outer.height() - frame.height()));
 }
 
+void TamvexForm::setGeometryOnScreen(const QRect &geometry)
+{
+    m_pendingOuterSize = QSize();
+    setGeometry(geometry);
+    m_pendingFit = true;
+    applyPendingFit();
+}
+
+void TamvexForm::applyPendingFit()
+{
+    if (!m_pendingFit || !isWindow() || !isVisible())
+        return;
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    if (frame == inner && windowHandle() && !windowHandle()->isExposed())
+        return; // not framed yet
+    m_pendingFit = false;
+    const QRect available = LayoutChoice::availableArea(this);
+    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                           frame.bottom() - inner.bottom());
+    const QSize most = available.size().shrunkBy(margins);
+    if (inner.width() > most.width() || inner.height() > most.height())
+        resize(std::max(1, std::min(inner.width(), most.width())), std::max(1, std::min(inner.height(), most.height())));
+    QRect outer = frameGeometry();
+    outer.setSize(size().grownBy(margins));
+    const QPoint topLeft(std::clamp(outer.left(), available.left(), std::max(available.left(), available.right() - outer.width() + 1)),
+                         std::clamp(outer.top(), available.top(), std::max(available.top(), available.bottom() - outer.height() + 1)));
+    if (topLeft != outer.topLeft())
+        move(topLeft);
+}
+
 void TamvexForm::setBackgroundColour(const QColor &colour)
 {
     QPalette colours = palette();
@@ -98,6 +133,7 @@ bool TamvexForm::event(QEvent *event)
     case QEvent::WindowActivate:
     case QEvent::Expose:
         applyPendingOuterSize();
+        applyPendingFit();
         break;
     case QEvent::Hide:
         m_pendingOuterSize = QSize();

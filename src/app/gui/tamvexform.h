@@ -33,6 +33,11 @@ public:
     // the outer one as soon as the window manager has framed it.
     void setOuterGeometryTwips(double left, double top, double width, double height);
 
+    // Places the window at geometry (its inner area, in pixels) and, as soon
+    // as the window manager has framed it, moves and shrinks it so that its
+    // frame lies on the available area of its screen: the reader's layout.
+    void setGeometryOnScreen(const QRect &geometry);
+
     // The colour of the window wherever its design picture does not reach.
     void setBackgroundColour(const QColor &colour);
 
@@ -47,6 +52,8 @@ private:
     bool m_loaded = false;
     bool m_unloading = false;
     QSize m_pendingOuterSize; // in pixels, until the frame is known
+    bool m_pendingFit = false; // setGeometryOnScreen, until the frame is known
 
     void applyPendingOuterSize();
+    void applyPendingFit();
 };

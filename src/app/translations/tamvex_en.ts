@@ -1,114 +1,31 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="en">
-<context>
-    <name>BookFolder</name>
-    <message>
-        <source>Cannot write into the folder '%1': %2</source>
-        <translation>Cannot write into the folder '%1': %2</translation>
-    </message>
-    <message>
-        <source>it is a link or not a folder</source>
-        <translation>it is a link or not a folder</translation>
-    </message>
-</context>
-<context>
-    <name>BookImport</name>
-    <message>
-        <source>the same content is imported from another file in this import</source>
-        <translation>the same content is imported from another file in this import</translation>
-    </message>
-    <message>
-        <source>already in the collection as %1</source>
-        <translation>already in the collection as %1</translation>
-    </message>
-    <message>
-        <source>there is no such file or folder</source>
-        <translation>there is no such file or folder</translation>
-    </message>
-</context>
-<context>
-    <name>CollectionSwitch</name>
-    <message>
-        <source>Open a collection (its folder or its jst.mdb)</source>
-        <translation>Open a collection (its folder or its jst.mdb)</translation>
-    </message>
-    <message>
-        <source>Collection database (jst.mdb *.mdb)</source>
-        <translation>Collection database (jst.mdb *.mdb)</translation>
-    </message>
-    <message>
-        <source>There is no collection at '%1': the folder holds no jst.mdb.</source>
-        <translation>There is no collection at '%1': the folder holds no jst.mdb.</translation>
-    </message>
-</context>
-<context>
-    <name>CollectionWriter</name>
-    <message>
-        <source>Could not write the database '%1': %2 (%3)</source>
-        <translation>Could not write the database '%1': %2 (%3)</translation>
-    </message>
-    <message>
-        <source>Cannot import into '%1': %2</source>
-        <translation>Cannot import into '%1': %2</translation>
-    </message>
-    <message>
-        <source>Cannot make the folder '%1'.</source>
-        <translation>Cannot make the folder '%1'.</translation>
-    </message>
-    <message>
-        <source>'%1' is a link; the import writes no file through a link</source>
-        <translation>'%1' is a link; the import writes no file through a link</translation>
-    </message>
-    <message>
-        <source>it is a Jet database, which the import cannot add to; import into a new folder</source>
-        <translation>it is a Jet database, which the import cannot add to; import into a new folder</translation>
-    </message>
-    <message>
-        <source>it is not a database of the program's own format</source>
-        <translation>it is not a database of the program's own format</translation>
-    </message>
-    <message>
-        <source>it is not a file</source>
-        <translation>it is not a file</translation>
-    </message>
-    <message>
-        <source>it cannot be opened</source>
-        <translation>it cannot be opened</translation>
-    </message>
-    <message>
-        <source>its tables cannot be made</source>
-        <translation>its tables cannot be made</translation>
-    </message>
-    <message>
-        <source>its table maindata lacks one of the columns subject, htm, content, date</source>
-        <translation>its table maindata lacks one of the columns subject, htm, content, date</translation>
-    </message>
-    <message>
-        <source>it is in use by another program</source>
-        <translation>it is in use by another program</translation>
-    </message>
-    <message>
-        <source>the old records cannot be removed</source>
-        <translation>the old records cannot be removed</translation>
-    </message>
-    <message>
-        <source>a record cannot be added</source>
-        <translation>a record cannot be added</translation>
-    </message>
-    <message>
-        <source>the book's hash cannot be kept</source>
-        <translation>the book's hash cannot be kept</translation>
-    </message>
-    <message>
-        <source>the change cannot be committed</source>
-        <translation>the change cannot be committed</translation>
-    </message>
-</context>
 <context>
     <name>ConcordanceExport</name>
     <message>
         <source>Could not write the file '%1': %2</source>
         <translation>Could not write the file '%1': %2</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>Page</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>Before</translation>
+    </message>
+    <message>
+        <source>Keyword</source>
+        <translation>Keyword</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>After</translation>
     </message>
 </context>
 <context>
@@ -178,6 +95,10 @@
     <message>
         <source>%1：%2</source>
         <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>檔案太大（超過 %1 MB），不是條件檔。</source>
+        <translation>The file is too large (over %1 MB) to be a condition file.</translation>
     </message>
 </context>
 <context>
@@ -249,6 +170,10 @@
         <source>The database '%1' holds an unfinished change of a program that stopped while writing it (the file '%1-journal' beside it), and this program may not write there to undo it. Nothing is lost: the change is rolled back the first time the file is opened by a program that may write it (for example, as its owner: sqlite3 '%1' 'select 1'). Then search again.</source>
         <translation>The database '%1' holds an unfinished change of a program that stopped while writing it (the file '%1-journal' beside it), and this program may not write there to undo it. Nothing is lost: the change is rolled back the first time the file is opened by a program that may write it (for example, as its owner: sqlite3 '%1' 'select 1'). Then search again.</translation>
     </message>
+    <message>
+        <source>Could not use the database '%1': its full path is longer than the %2 bytes the database engine can open. Move the collection to a folder with a shorter path.</source>
+        <translation>Could not use the database '%1': its full path is longer than the %2 bytes the database engine can open. Move the collection to a folder with a shorter path.</translation>
+    </message>
 </context>
 <context>
     <name>DesktopArguments</name>
@@ -260,6 +185,34 @@
         <source>No collection folder at '%1'.</source>
         <translation>No collection folder at '%1'.</translation>
     </message>
+    <message>
+        <source>No collection in '%1': the database %2 is not there. Open the folder that holds the collection's jst.mdb.</source>
+        <translation>No collection in '%1': the database %2 is not there. Open the folder that holds the collection's jst.mdb.</translation>
+    </message>
+    <message>
+        <source>Full-text search of a collection of classical Chinese medical texts.
+
+  (no argument)         open the collection installed beside the program
+  --program-folder DIR  open the collection in DIR, the folder that holds jst.mdb
+  DIR or DIR/jst.mdb    the same, as a file manager passes it
+  --help, -h            print this help and end
+  --version             print the version and end
+
+Scripts search, mark and export with tamvex-cli.
+</source>
+        <translation>Full-text search of a collection of classical Chinese medical texts.
+
+  (no argument)         open the collection installed beside the program
+  --program-folder DIR  open the collection in DIR, the folder that holds jst.mdb
+  DIR or DIR/jst.mdb    the same, as a file manager passes it
+  --help, -h            print this help and end
+  --version             print the version and end
+
+Scripts search, mark and export with tamvex-cli.
+</translation>
+        <source>'%1' is a folder, not the collection's database file jst.mdb.</source>
+        <translation>'%1' is a folder, not the collection's database file jst.mdb.</translation>
+    </message>
 </context>
 <context>
     <name>DirListBox</name>
@@ -270,41 +223,6 @@
     <message>
         <source>%1：無法讀取這個資料夾。</source>
         <translation>%1: this folder cannot be read.</translation>
-    </message>
-</context>
-<context>
-    <name>EpubReader</name>
-    <message>
-        <source>the book has no member '%1'</source>
-        <translation>the book has no member '%1'</translation>
-    </message>
-    <message>
-        <source>the member '%1' unpacks to more than the import reads</source>
-        <translation>the member '%1' unpacks to more than the import reads</translation>
-    </message>
-    <message>
-        <source>the member '%1' cannot be read: %2</source>
-        <translation>the member '%1' cannot be read: %2</translation>
-    </message>
-    <message>
-        <source>the member '%1' is damaged: %2</source>
-        <translation>the member '%1' is damaged: %2</translation>
-    </message>
-    <message>
-        <source>the member '%1' is damaged: its size is not the one recorded</source>
-        <translation>the member '%1' is damaged: its size is not the one recorded</translation>
-    </message>
-    <message>
-        <source>it is not a readable zip archive (a damaged EPUB)</source>
-        <translation>it is not a readable zip archive (a damaged EPUB)</translation>
-    </message>
-    <message>
-        <source>its container names no package document</source>
-        <translation>its container names no package document</translation>
-    </message>
-    <message>
-        <source>its package lists no documents to read</source>
-        <translation>its package lists no documents to read</translation>
     </message>
 </context>
 <context>
@@ -377,166 +295,48 @@
         <translation>(%L1 after filtering)</translation>
     </message>
     <message>
-        <source>匯出關鍵字索引</source>
-        <translation>Export the concordance</translation>
-    </message>
-    <message>
         <source>以 Tab 分隔的文字 (*.tsv);;以逗號分隔的文字 (*.csv)</source>
         <translation>Tab-separated text (*.tsv);;Comma-separated text (*.csv)</translation>
     </message>
-</context>
-<context>
-    <name>FrmImport</name>
     <message>
-        <source>Import books</source>
-        <translation>Import books</translation>
+        <source>Export the concordance</source>
+        <translation>Export the concordance</translation>
     </message>
     <message>
-        <source>File</source>
-        <translation>File</translation>
+        <source>Look in:</source>
+        <translation>Look in:</translation>
     </message>
     <message>
-        <source>Encoding</source>
-        <translation>Encoding</translation>
+        <source>File name:</source>
+        <translation>File name:</translation>
     </message>
     <message>
-        <source>Sections</source>
-        <translation>Sections</translation>
+        <source>Save as type:</source>
+        <translation>Save as type:</translation>
     </message>
     <message>
-        <source>Add files…</source>
-        <translation>Add files…</translation>
-    </message>
-    <message>
-        <source>Add a folder…</source>
-        <translation>Add a folder…</translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>Remove</translation>
-    </message>
-    <message>
-        <source>auto: heading lines such as 卷一, 第一章, 序; none: one record per file; or a regular expression that heading lines match</source>
-        <translation>auto: heading lines such as 卷一, 第一章, 序; none: one record per file; or a regular expression that heading lines match</translation>
-    </message>
-    <message>
-        <source>Browse…</source>
-        <translation>Browse…</translation>
-    </message>
-    <message>
-        <source>Import</source>
-        <translation>Import</translation>
+        <source>Save</source>
+        <translation>Save</translation>
     </message>
     <message>
         <source>Cancel</source>
         <translation>Cancel</translation>
     </message>
-    <message>
-        <source>Heading rule:</source>
-        <translation>Heading rule:</translation>
+<message>
+        <source>匯出關鍵字索引</source>
+        <translation>Export the concordance</translation>
     </message>
     <message>
-        <source>Collection folder:</source>
-        <translation>Collection folder:</translation>
+        <source>Reading the occurrences of «%1»… (Esc stops)</source>
+        <translation>Reading the occurrences of «%1»… (Esc stops)</translation>
     </message>
     <message>
-        <source>Plain-text, HTML and EPUB files to import:</source>
-        <translation>Plain-text, HTML and EPUB files to import:</translation>
+        <source>These lines belong to the previous search «%1»; the listed search «%2» has none. Press F9 after a search with terms.</source>
+        <translation>These lines belong to the previous search «%1»; the listed search «%2» has none. Press F9 after a search with terms.</translation>
     </message>
     <message>
-        <source>Sections of the selected file (each becomes a record):</source>
-        <translation>Sections of the selected file (each becomes a record):</translation>
-    </message>
-    <message>
-        <source>detect</source>
-        <translation>detect</translation>
-    </message>
-    <message>
-        <source>detected: %1</source>
-        <translation>detected: %1</translation>
-    </message>
-    <message>
-        <source>will be skipped: %1</source>
-        <translation>will be skipped: %1</translation>
-    </message>
-    <message>
-        <source>The heading rule is not a valid regular expression.</source>
-        <translation>The heading rule is not a valid regular expression.</translation>
-    </message>
-    <message>
-        <source>This file will be skipped: %1</source>
-        <translation>This file will be skipped: %1</translation>
-    </message>
-    <message>
-        <source>%1  (%2 characters)</source>
-        <translation>%1  (%2 characters)</translation>
-    </message>
-    <message>
-        <source>Read as %1.</source>
-        <translation>Read as %1.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n byte(s) could not be decoded.</source>
-        <translation>
-            <numerusform>%n byte could not be decoded.</numerusform>
-            <numerusform>%n bytes could not be decoded.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Books to import</source>
-        <translation>Books to import</translation>
-    </message>
-    <message>
-        <source>Books (*.txt *.text *.htm *.html *.xhtml *.epub);;All files (*)</source>
-        <translation>Books (*.txt *.text *.htm *.html *.xhtml *.epub);;All files (*)</translation>
-    </message>
-    <message>
-        <source>A folder of books to import</source>
-        <translation>A folder of books to import</translation>
-    </message>
-    <message>
-        <source>The collection folder</source>
-        <translation>The collection folder</translation>
-    </message>
-    <message>
-        <source>Reading the files…</source>
-        <translation>Reading the files…</translation>
-    </message>
-    <message>
-        <source>Stopping after the book being written…</source>
-        <translation>Stopping after the book being written…</translation>
-    </message>
-    <message>
-        <source>Reading the files: %1 of %2</source>
-        <translation>Reading the files: %1 of %2</translation>
-    </message>
-    <message>
-        <source>Writing the records: %1 of %2</source>
-        <translation>Writing the records: %1 of %2</translation>
-    </message>
-    <message>
-        <source>Making the term index…</source>
-        <translation>Making the term index…</translation>
-    </message>
-    <message>
-        <source>%1 imported, %2 replaced, %3 unchanged, %4 skipped; %5 records written.</source>
-        <translation>%1 imported, %2 replaced, %3 unchanged, %4 skipped; %5 records written.</translation>
-    </message>
-    <message>
-        <source>The import was cancelled; the books written so far are whole.</source>
-        <translation>The import was cancelled; the books written so far are whole.</translation>
-    </message>
-    <message>
-        <source>Skipped %1: %2</source>
-        <translation>Skipped %1: %2</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Close</translation>
-    </message>
-    <message>
-        <source>Big5 (code page 950)</source>
-        <translation>Big5 (code page 950)</translation>
+        <source>Previous search «%1»: </source>
+        <translation>Previous search «%1»: </translation>
     </message>
 </context>
 <context>
@@ -551,6 +351,18 @@
     <message>
         <source>搜尋中……按 Esc 停止</source>
         <translation>Searching... press Esc to stop</translation>
+    </message>
+<message>
+        <source>%L1 records</source>
+        <translation>%L1 records</translation>
+    </message>
+    <message>
+        <source>%L1 records for «%2»</source>
+        <translation>%L1 records for «%2»</translation>
+    </message>
+    <message>
+        <source>The record «%1» is not among the listed records: search for its terms again to go to it.</source>
+        <translation>The record «%1» is not among the listed records: search for its terms again to go to it.</translation>
     </message>
 </context>
 <context>
@@ -591,20 +403,9 @@
         <source>The page is larger than %1 MB</source>
         <translation>The page is larger than %1 MB</translation>
     </message>
-</context>
-<context>
-    <name>ImportActions</name>
     <message>
-        <source>Another collection (its folder or jst.mdb)…</source>
-        <translation>Another collection (its folder or jst.mdb)…</translation>
-    </message>
-    <message>
-        <source>Import books…</source>
-        <translation>Import books…</translation>
-    </message>
-    <message>
-        <source>Open collection…</source>
-        <translation>Open collection…</translation>
+        <source>The page file of this record is missing</source>
+        <translation>The page file of this record is missing</translation>
     </message>
 </context>
 <context>
@@ -666,6 +467,10 @@
         <translation>cannot create a scratch file in '%1': %2</translation>
     </message>
     <message>
+        <source>cannot write the scratch file in '%1': %2</source>
+        <translation>cannot write the scratch file in '%1': %2</translation>
+    </message>
+<message>
         <source>cannot write the scratch file: %1</source>
         <translation>cannot write the scratch file: %1</translation>
     </message>
@@ -675,10 +480,6 @@
     <message>
         <source>Index file '%1': %2</source>
         <translation>Index file '%1': %2</translation>
-    </message>
-    <message>
-        <source>cannot be written</source>
-        <translation>cannot be written</translation>
     </message>
     <message>
         <source>too short</source>
@@ -712,7 +513,19 @@
         <source>missing</source>
         <translation>missing</translation>
     </message>
-</context>
+    <message>
+        <source>cannot be created (%1)</source>
+        <translation>cannot be created (%1)</translation>
+    </message>
+    <message>
+        <source>cannot be written (%1)</source>
+        <translation>cannot be written (%1)</translation>
+    </message>
+<message>
+        <source>cannot be written</source>
+        <translation>cannot be written</translation>
+    </message>
+    </context>
 <context>
     <name>JetDatabase</name>
     <message>
@@ -884,6 +697,40 @@
     </message>
 </context>
 <context>
+    <name>OwnFolder</name>
+    <message>
+        <source>No folder was given for the program's own files.</source>
+        <translation>No folder was given for the program's own files.</translation>
+    </message>
+    <message>
+        <source>Could not create the folder '%1': %2</source>
+        <translation>Could not create the folder '%1': %2</translation>
+    </message>
+    <message>
+        <source>The folder '%1' is a symbolic link; the program writes its files only into a real folder.</source>
+        <translation>The folder '%1' is a symbolic link; the program writes its files only into a real folder.</translation>
+    </message>
+    <message>
+        <source>Could not open the folder '%1': %2</source>
+        <translation>Could not open the folder '%1': %2</translation>
+    </message>
+    <message>
+        <source>The folder '%1' belongs to another user; the program writes its files only into a folder of its user.</source>
+        <translation>The folder '%1' belongs to another user; the program writes its files only into a folder of its user.</translation>
+    </message>
+    <message>
+        <source>Everyone may write into the folder '%1' and remove what others made there (no sticky bit); the program does not keep its files there.</source>
+        <translation>Everyone may write into the folder '%1' and remove what others made there (no sticky bit); the program does not keep its files there.</translation>
+    </message>
+</context>
+<context>
+    <name>PageHitView</name>
+    <message>
+        <source>Locating…</source>
+        <translation>Locating…</translation>
+    </message>
+</context>
+<context>
     <name>PageHits</name>
     <message>
         <source>共 %1 處</source>
@@ -906,45 +753,34 @@
     </message>
 </context>
 <context>
-    <name>SourceReader</name>
+    <name>RegularFile</name>
     <message>
-        <source>the file is empty</source>
-        <translation>the file is empty</translation>
+        <source>it does not exist</source>
+        <translation>it does not exist</translation>
     </message>
     <message>
-        <source>the file is binary, not text</source>
-        <translation>the file is binary, not text</translation>
+        <source>it is a folder, not a file</source>
+        <translation>it is a folder, not a file</translation>
     </message>
     <message>
-        <source>the file holds no text</source>
-        <translation>the file holds no text</translation>
+        <source>it is not a regular file (a FIFO, a device or a socket has its name)</source>
+        <translation>it is not a regular file (a FIFO, a device or a socket has its name)</translation>
     </message>
     <message>
-        <source>it is a folder</source>
-        <translation>it is a folder</translation>
+        <source>it is larger than %1 MB</source>
+        <translation>it is larger than %1 MB</translation>
     </message>
     <message>
-        <source>the file cannot be opened</source>
-        <translation>the file cannot be opened</translation>
+        <source>it is larger than %1 bytes</source>
+        <translation>it is larger than %1 bytes</translation>
     </message>
     <message>
-        <source>it is not a regular file (a FIFO, a device or a socket)</source>
-        <translation>it is not a regular file (a FIFO, a device or a socket)</translation>
+        <source>it cannot be read (%1)</source>
+        <translation>it cannot be read (%1)</translation>
     </message>
     <message>
-        <source>the file is larger than 256 MB</source>
-        <translation>the file is larger than 256 MB</translation>
-    </message>
-    <message>
-        <source>the file cannot be read</source>
-        <translation>the file cannot be read</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n byte(s) cannot be read as %1; name the file's encoding</source>
-        <translation>
-            <numerusform>%n byte cannot be read as %1; name the file's encoding</numerusform>
-            <numerusform>%n bytes cannot be read as %1; name the file's encoding</numerusform>
-        </translation>
+        <source>it is a symbolic link</source>
+        <translation>it is a symbolic link</translation>
     </message>
 </context>
 <context>
@@ -983,33 +819,48 @@
     </message>
 </context>
 <context>
+    <name>SystemError</name>
+    <message>
+        <source>the disk is full</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>the disk quota is used up</source>
+        <translation>the disk quota is used up</translation>
+    </message>
+    <message>
+        <source>the data was written only in part</source>
+        <translation>the data was written only in part</translation>
+    </message>
+</context>
+<context>
     <name>TamvexCli</name>
     <message>
         <source>usage: tamvex-cli statement [--variants] [--program-folder DIR] QUERY
        tamvex-cli search [--variants] [--program-folder DIR] QUERY
        tamvex-cli index [--program-folder DIR]
        tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
-       tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
+       tamvex-cli kwic [--variants] [--raw] [--program-folder DIR] [--width N] QUERY
        tamvex-cli import [--into DIR] [--encoding NAME] [--split auto|none|REGEX] SOURCE...
 --variants: each character also finds its variant and traditional forms
-(the table variant-classes.txt and variant-edits.txt of the folder)
+(the table variant-classes.txt beside the program, with variant-edits.txt there and in DIR)
 </source>
         <translation>usage: tamvex-cli statement [--variants] [--program-folder DIR] QUERY
        tamvex-cli search [--variants] [--program-folder DIR] QUERY
        tamvex-cli index [--program-folder DIR]
        tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
-       tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
+       tamvex-cli kwic [--variants] [--raw] [--program-folder DIR] [--width N] QUERY
        tamvex-cli import [--into DIR] [--encoding NAME] [--split auto|none|REGEX] SOURCE...
 --variants: each character also finds its variant and traditional forms
-(the table variant-classes.txt and variant-edits.txt of the folder)
+(the table variant-classes.txt beside the program, with variant-edits.txt there and in DIR)
 </translation>
     </message>
     <message>
         <source>tamvex-cli kwic: %1
-usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
+usage: tamvex-cli kwic [--variants] [--raw] [--program-folder DIR] [--width N] QUERY
 </source>
         <translation>tamvex-cli kwic: %1
-usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
+usage: tamvex-cli kwic [--variants] [--raw] [--program-folder DIR] [--width N] QUERY
 </translation>
     </message>
     <message>
@@ -1039,6 +890,24 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
     <message>
         <source>[%1%2] %3/%4 records  %5 MB/s  %6 s left </source>
         <translation>[%1%2] %3/%4 records  %5 MB/s  %6 s left </translation>
+    </message>
+    <message>
+        <source>Note: this collection is large (%1 MB) and has no index, so every search reads all of it. Run once
+  tamvex-cli index --program-folder '%2'
+and later searches answer much faster.
+</source>
+        <translation>Note: this collection is large (%1 MB) and has no index, so every search reads all of it. Run once
+  tamvex-cli index --program-folder '%2'
+and later searches answer much faster.
+</translation>
+    </message>
+<message>
+        <source>tamvex-cli kwic: %1
+usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
+</source>
+        <translation>tamvex-cli kwic: %1
+usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
+</translation>
     </message>
     <message numerus="yes">
         <source>imported  %1 -&gt; %2 (%n record(s), %3)</source>
@@ -1110,17 +979,27 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
         <source>%1 making the term index </source>
         <translation>%1 making the term index </translation>
     </message>
-</context>
+<message>
+        <source>usage: tamvex-cli statement [--variants] [--program-folder DIR] QUERY
+       tamvex-cli search [--variants] [--program-folder DIR] QUERY
+       tamvex-cli index [--program-folder DIR]
+       tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
+       tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
+--variants: each character also finds its variant and traditional forms
+(the table variant-classes.txt and variant-edits.txt of the folder)
+</source>
+        <translation>usage: tamvex-cli statement [--variants] [--program-folder DIR] QUERY
+       tamvex-cli search [--variants] [--program-folder DIR] QUERY
+       tamvex-cli index [--program-folder DIR]
+       tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
+       tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
+--variants: each character also finds its variant and traditional forms
+(the table variant-classes.txt and variant-edits.txt of the folder)
+</translation>
+    </message>
+    </context>
 <context>
     <name>TermIndexRegistry</name>
-    <message>
-        <source>Could not create the folder '%1' for the index.</source>
-        <translation>Could not create the folder '%1' for the index.</translation>
-    </message>
-    <message>
-        <source>Could not write the index into the folder '%1'.</source>
-        <translation>Could not write the index into the folder '%1'.</translation>
-    </message>
     <message>
         <source>The database '%1' changed while it was indexed.</source>
         <translation>The database '%1' changed while it was indexed.</translation>
@@ -1145,7 +1024,19 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
         <source>The index of '%1' could not be read back.</source>
         <translation>The index of '%1' could not be read back.</translation>
     </message>
-</context>
+    <message>
+        <source>No folder can hold the index.</source>
+        <translation>No folder can hold the index.</translation>
+    </message>
+<message>
+        <source>Could not create the folder '%1' for the index.</source>
+        <translation>Could not create the folder '%1' for the index.</translation>
+    </message>
+    <message>
+        <source>Could not write the index into the folder '%1'.</source>
+        <translation>Could not write the index into the folder '%1'.</translation>
+    </message>
+    </context>
 <context>
     <name>VariantSwitch</name>
     <message>
@@ -1156,6 +1047,14 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
 <context>
     <name>VariantTable</name>
     <message>
+        <source>The variant table is not UTF-8: %1</source>
+        <translation>The variant table is not UTF-8: %1</translation>
+    </message>
+    <message>
+        <source>Cannot read the variant table %1: %2</source>
+        <translation>Cannot read the variant table %1: %2</translation>
+    </message>
+<message>
         <source>Cannot open the variant table: %1</source>
         <translation>Cannot open the variant table: %1</translation>
     </message>
@@ -1163,16 +1062,481 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
         <source>Cannot read the variant table: %1</source>
         <translation>Cannot read the variant table: %1</translation>
     </message>
-    <message>
-        <source>The variant table is not UTF-8: %1</source>
-        <translation>The variant table is not UTF-8: %1</translation>
-    </message>
-</context>
+    </context>
 <context>
     <name>frmBrowser</name>
     <message>
         <source>%1：無法切換到這個資料夾。</source>
         <translation>%1: cannot change to this folder.</translation>
+    </message>
+</context>
+<context>
+    <name>BookFolder</name>
+    <message>
+        <source>Cannot write into the folder '%1': %2</source>
+        <translation>Cannot write into the folder '%1': %2</translation>
+    </message>
+    <message>
+        <source>it is a link or not a folder</source>
+        <translation>it is a link or not a folder</translation>
+    </message>
+</context>
+<context>
+    <name>BookImport</name>
+    <message>
+        <source>the same content is imported from another file in this import</source>
+        <translation>the same content is imported from another file in this import</translation>
+    </message>
+    <message>
+        <source>already in the collection as %1</source>
+        <translation>already in the collection as %1</translation>
+    </message>
+    <message>
+        <source>there is no such file or folder</source>
+        <translation>there is no such file or folder</translation>
+    </message>
+</context>
+<context>
+    <name>CollectionSwitch</name>
+    <message>
+        <source>Open a collection (its folder or its jst.mdb)</source>
+        <translation>Open a collection (its folder or its jst.mdb)</translation>
+    </message>
+    <message>
+        <source>Collection database (jst.mdb *.mdb)</source>
+        <translation>Collection database (jst.mdb *.mdb)</translation>
+    </message>
+    <message>
+        <source>There is no collection at '%1': the folder holds no jst.mdb.</source>
+        <translation>There is no collection at '%1': the folder holds no jst.mdb.</translation>
+    </message>
+</context>
+<context>
+    <name>CollectionWriter</name>
+    <message>
+        <source>Could not write the database '%1': %2 (%3)</source>
+        <translation>Could not write the database '%1': %2 (%3)</translation>
+    </message>
+    <message>
+        <source>Cannot import into '%1': %2</source>
+        <translation>Cannot import into '%1': %2</translation>
+    </message>
+    <message>
+        <source>Cannot make the folder '%1'.</source>
+        <translation>Cannot make the folder '%1'.</translation>
+    </message>
+    <message>
+        <source>'%1' is a link; the import writes no file through a link</source>
+        <translation>'%1' is a link; the import writes no file through a link</translation>
+    </message>
+    <message>
+        <source>it is a Jet database, which the import cannot add to; import into a new folder</source>
+        <translation>it is a Jet database, which the import cannot add to; import into a new folder</translation>
+    </message>
+    <message>
+        <source>it is not a database of the program's own format</source>
+        <translation>it is not a database of the program's own format</translation>
+    </message>
+    <message>
+        <source>it is not a file</source>
+        <translation>it is not a file</translation>
+    </message>
+    <message>
+        <source>it cannot be opened</source>
+        <translation>it cannot be opened</translation>
+    </message>
+    <message>
+        <source>its tables cannot be made</source>
+        <translation>its tables cannot be made</translation>
+    </message>
+    <message>
+        <source>its table maindata lacks one of the columns subject, htm, content, date</source>
+        <translation>its table maindata lacks one of the columns subject, htm, content, date</translation>
+    </message>
+    <message>
+        <source>it is in use by another program</source>
+        <translation>it is in use by another program</translation>
+    </message>
+    <message>
+        <source>the old records cannot be removed</source>
+        <translation>the old records cannot be removed</translation>
+    </message>
+    <message>
+        <source>a record cannot be added</source>
+        <translation>a record cannot be added</translation>
+    </message>
+    <message>
+        <source>the book's hash cannot be kept</source>
+        <translation>the book's hash cannot be kept</translation>
+    </message>
+    <message>
+        <source>the change cannot be committed</source>
+        <translation>the change cannot be committed</translation>
+    </message>
+</context>
+<context>
+    <name>EpubReader</name>
+    <message>
+        <source>the book has no member '%1'</source>
+        <translation>the book has no member '%1'</translation>
+    </message>
+    <message>
+        <source>the member '%1' unpacks to more than the import reads</source>
+        <translation>the member '%1' unpacks to more than the import reads</translation>
+    </message>
+    <message>
+        <source>the member '%1' cannot be read: %2</source>
+        <translation>the member '%1' cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>the member '%1' is damaged: %2</source>
+        <translation>the member '%1' is damaged: %2</translation>
+    </message>
+    <message>
+        <source>the member '%1' is damaged: its size is not the one recorded</source>
+        <translation>the member '%1' is damaged: its size is not the one recorded</translation>
+    </message>
+    <message>
+        <source>it is not a readable zip archive (a damaged EPUB)</source>
+        <translation>it is not a readable zip archive (a damaged EPUB)</translation>
+    </message>
+    <message>
+        <source>its container names no package document</source>
+        <translation>its container names no package document</translation>
+    </message>
+    <message>
+        <source>its package lists no documents to read</source>
+        <translation>its package lists no documents to read</translation>
+    </message>
+</context>
+<context>
+    <name>FrmImport</name>
+    <message>
+        <source>Import books</source>
+        <translation>Import books</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Encoding</source>
+        <translation>Encoding</translation>
+    </message>
+    <message>
+        <source>Sections</source>
+        <translation>Sections</translation>
+    </message>
+    <message>
+        <source>Add files…</source>
+        <translation>Add files…</translation>
+    </message>
+    <message>
+        <source>Add a folder…</source>
+        <translation>Add a folder…</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>auto: heading lines such as 卷一, 第一章, 序; none: one record per file; or a regular expression that heading lines match</source>
+        <translation>auto: heading lines such as 卷一, 第一章, 序; none: one record per file; or a regular expression that heading lines match</translation>
+    </message>
+    <message>
+        <source>Browse…</source>
+        <translation>Browse…</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Heading rule:</source>
+        <translation>Heading rule:</translation>
+    </message>
+    <message>
+        <source>Collection folder:</source>
+        <translation>Collection folder:</translation>
+    </message>
+    <message>
+        <source>Plain-text, HTML and EPUB files to import:</source>
+        <translation>Plain-text, HTML and EPUB files to import:</translation>
+    </message>
+    <message>
+        <source>Sections of the selected file (each becomes a record):</source>
+        <translation>Sections of the selected file (each becomes a record):</translation>
+    </message>
+    <message>
+        <source>detect</source>
+        <translation>detect</translation>
+    </message>
+    <message>
+        <source>detected: %1</source>
+        <translation>detected: %1</translation>
+    </message>
+    <message>
+        <source>will be skipped: %1</source>
+        <translation>will be skipped: %1</translation>
+    </message>
+    <message>
+        <source>The heading rule is not a valid regular expression.</source>
+        <translation>The heading rule is not a valid regular expression.</translation>
+    </message>
+    <message>
+        <source>This file will be skipped: %1</source>
+        <translation>This file will be skipped: %1</translation>
+    </message>
+    <message>
+        <source>%1  (%2 characters)</source>
+        <translation>%1  (%2 characters)</translation>
+    </message>
+    <message>
+        <source>Read as %1.</source>
+        <translation>Read as %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n byte(s) could not be decoded.</source>
+        <translation>
+            <numerusform>%n byte could not be decoded.</numerusform>
+            <numerusform>%n bytes could not be decoded.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Books to import</source>
+        <translation>Books to import</translation>
+    </message>
+    <message>
+        <source>Books (*.txt *.text *.htm *.html *.xhtml *.epub);;All files (*)</source>
+        <translation>Books (*.txt *.text *.htm *.html *.xhtml *.epub);;All files (*)</translation>
+    </message>
+    <message>
+        <source>A folder of books to import</source>
+        <translation>A folder of books to import</translation>
+    </message>
+    <message>
+        <source>The collection folder</source>
+        <translation>The collection folder</translation>
+    </message>
+    <message>
+        <source>Reading the files…</source>
+        <translation>Reading the files…</translation>
+    </message>
+    <message>
+        <source>Stopping after the book being written…</source>
+        <translation>Stopping after the book being written…</translation>
+    </message>
+    <message>
+        <source>Reading the files: %1 of %2</source>
+        <translation>Reading the files: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Writing the records: %1 of %2</source>
+        <translation>Writing the records: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Making the term index…</source>
+        <translation>Making the term index…</translation>
+    </message>
+    <message>
+        <source>%1 imported, %2 replaced, %3 unchanged, %4 skipped; %5 records written.</source>
+        <translation>%1 imported, %2 replaced, %3 unchanged, %4 skipped; %5 records written.</translation>
+    </message>
+    <message>
+        <source>The import was cancelled; the books written so far are whole.</source>
+        <translation>The import was cancelled; the books written so far are whole.</translation>
+    </message>
+    <message>
+        <source>Skipped %1: %2</source>
+        <translation>Skipped %1: %2</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Big5 (code page 950)</source>
+        <translation>Big5 (code page 950)</translation>
+    </message>
+</context>
+<context>
+    <name>ImportActions</name>
+    <message>
+        <source>Another collection (its folder or jst.mdb)…</source>
+        <translation>Another collection (its folder or jst.mdb)…</translation>
+    </message>
+    <message>
+        <source>Import books…</source>
+        <translation>Import books…</translation>
+    </message>
+    <message>
+        <source>Open collection…</source>
+        <translation>Open collection…</translation>
+    </message>
+</context>
+<context>
+    <name>SourceReader</name>
+    <message>
+        <source>the file is empty</source>
+        <translation>the file is empty</translation>
+    </message>
+    <message>
+        <source>the file is binary, not text</source>
+        <translation>the file is binary, not text</translation>
+    </message>
+    <message>
+        <source>the file holds no text</source>
+        <translation>the file holds no text</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>it is a folder</translation>
+    </message>
+    <message>
+        <source>the file cannot be opened</source>
+        <translation>the file cannot be opened</translation>
+    </message>
+    <message>
+        <source>it is not a regular file (a FIFO, a device or a socket)</source>
+        <translation>it is not a regular file (a FIFO, a device or a socket)</translation>
+    </message>
+    <message>
+        <source>the file is larger than 256 MB</source>
+        <translation>the file is larger than 256 MB</translation>
+    </message>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>the file cannot be read</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n byte(s) cannot be read as %1; name the file's encoding</source>
+        <translation>
+            <numerusform>%n byte cannot be read as %1; name the file's encoding</numerusform>
+            <numerusform>%n bytes cannot be read as %1; name the file's encoding</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>ExtendedQuery</name>
+    <message>
+        <source>Term %1 has a [ that no ] closes.</source>
+        <translation>Term %1 has a [ that no ] closes.</translation>
+    </message>
+    <message>
+        <source>Term %1 has an empty alternative: write a term on each side of |, as in 桂枝|肉桂.</source>
+        <translation>Term %1 has an empty alternative: write a term on each side of |, as in 桂枝|肉桂.</translation>
+    </message>
+    <message>
+        <source>Term %1 has a - with nothing after it: write the compound to leave out right after it, as in 甘草-炙甘草.</source>
+        <translation>Term %1 has a - with nothing after it: write the compound to leave out right after it, as in 甘草-炙甘草.</translation>
+    </message>
+    <message>
+        <source>Term %1 has a - with nothing before it: write the term first and then the compound to leave out, as in 甘草-炙甘草.</source>
+        <translation>Term %1 has a - with nothing before it: write the term first and then the compound to leave out, as in 甘草-炙甘草.</translation>
+    </message>
+    <message>
+        <source>Term %1 is only %: it stands for no character to look for.</source>
+        <translation>Term %1 is only %: it stands for no character to look for.</translation>
+    </message>
+    <message>
+        <source>Term %1 cannot be read: %2</source>
+        <translation>Term %1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>An extended query does not begin with + or -: every term must occur. To find one term or another, join them with |, as in 桂枝|肉桂.</source>
+        <translation>An extended query does not begin with + or -: every term must occur. To find one term or another, join them with |, as in 桂枝|肉桂.</translation>
+    </message>
+    <message>
+        <source>A term is missing before %1.</source>
+        <translation>A term is missing before %1.</translation>
+    </message>
+    <message>
+        <source>%1 after term %2 needs a number of characters from 0 to 999, as in NEAR/5.</source>
+        <translation>%1 after term %2 needs a number of characters from 0 to 999, as in NEAR/5.</translation>
+    </message>
+    <message>
+        <source>A term is missing after term %1.</source>
+        <translation>A term is missing after term %1.</translation>
+    </message>
+    <message>
+        <source>Term %1 begins with ! and cannot stand beside NEAR/ or BEFORE/.</source>
+        <translation>Term %1 begins with ! and cannot stand beside NEAR/ or BEFORE/.</translation>
+    </message>
+    <message>
+        <source>Term %1 is a lone !: write the term to leave out right after it, as in !麻黃.</source>
+        <translation>Term %1 is a lone !: write the term to leave out right after it, as in !麻黃.</translation>
+    </message>
+</context>
+<context>
+    <name>ExtendedSearch</name>
+    <message>
+        <source>Could not read the records of the database '%1': %2</source>
+        <translation>Could not read the records of the database '%1': %2</translation>
+    </message>
+</context>
+<context>
+    <name>ExtendedSwitch</name>
+    <message>
+        <source>Extended queries: on (F6 turns them off). Example: 桂枝 NEAR/5 芍藥 !麻黃</source>
+        <translation>Extended queries: on (F6 turns them off). Example: 桂枝 NEAR/5 芍藥 !麻黃</translation>
+    </message>
+</context>
+<context>
+    <name>PageContextMenu</name>
+    <message>
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Copy with source</source>
+        <translation>Copy with source</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>Actual size</source>
+        <translation>Actual size</translation>
+    </message>
+    <message>
+        <source>Print…</source>
+        <translation>Print…</translation>
+    </message>
+</context>
+<context>
+    <name>PagePrinter</name>
+    <message>
+        <source>Could not print the page: %1</source>
+        <translation>Could not print the page: %1</translation>
+    </message>
+    <message>
+        <source>the printer did not take the page.</source>
+        <translation>the printer did not take the page.</translation>
+    </message>
+    <message>
+        <source>Print the page</source>
+        <translation>Print the page</translation>
+    </message>
+    <message>
+        <source>the page could not be made into a PDF.</source>
+        <translation>the page could not be made into a PDF.</translation>
+    </message>
+    <message>
+        <source>Could not write the file '%1': %2</source>
+        <translation>Could not write the file '%1': %2</translation>
     </message>
 </context>
 </TS>

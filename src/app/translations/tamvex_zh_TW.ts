@@ -1,114 +1,31 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="zh_TW">
-<context>
-    <name>BookFolder</name>
-    <message>
-        <source>Cannot write into the folder '%1': %2</source>
-        <translation>無法寫入資料夾「%1」：%2</translation>
-    </message>
-    <message>
-        <source>it is a link or not a folder</source>
-        <translation>它是連結或不是資料夾</translation>
-    </message>
-</context>
-<context>
-    <name>BookImport</name>
-    <message>
-        <source>the same content is imported from another file in this import</source>
-        <translation>本次匯入已從另一檔案匯入相同內容</translation>
-    </message>
-    <message>
-        <source>already in the collection as %1</source>
-        <translation>文庫中已有此書（%1）</translation>
-    </message>
-    <message>
-        <source>there is no such file or folder</source>
-        <translation>沒有這個檔案或資料夾</translation>
-    </message>
-</context>
-<context>
-    <name>CollectionSwitch</name>
-    <message>
-        <source>Open a collection (its folder or its jst.mdb)</source>
-        <translation>開啟文庫（其資料夾或其中的 jst.mdb）</translation>
-    </message>
-    <message>
-        <source>Collection database (jst.mdb *.mdb)</source>
-        <translation>文庫資料庫 (jst.mdb *.mdb)</translation>
-    </message>
-    <message>
-        <source>There is no collection at '%1': the folder holds no jst.mdb.</source>
-        <translation>「%1」不是文庫：資料夾中沒有 jst.mdb。</translation>
-    </message>
-</context>
-<context>
-    <name>CollectionWriter</name>
-    <message>
-        <source>Could not write the database '%1': %2 (%3)</source>
-        <translation>無法寫入資料庫「%1」：%2（%3）</translation>
-    </message>
-    <message>
-        <source>Cannot import into '%1': %2</source>
-        <translation>無法匯入至「%1」：%2</translation>
-    </message>
-    <message>
-        <source>Cannot make the folder '%1'.</source>
-        <translation>無法建立資料夾「%1」。</translation>
-    </message>
-    <message>
-        <source>'%1' is a link; the import writes no file through a link</source>
-        <translation>「%1」是連結；匯入不經由連結寫入任何檔案</translation>
-    </message>
-    <message>
-        <source>it is a Jet database, which the import cannot add to; import into a new folder</source>
-        <translation>它是 Jet 資料庫，匯入無法加入其中；請匯入至新的資料夾</translation>
-    </message>
-    <message>
-        <source>it is not a database of the program's own format</source>
-        <translation>它不是本程式格式的資料庫</translation>
-    </message>
-    <message>
-        <source>it is not a file</source>
-        <translation>它不是檔案</translation>
-    </message>
-    <message>
-        <source>it cannot be opened</source>
-        <translation>無法開啟</translation>
-    </message>
-    <message>
-        <source>its tables cannot be made</source>
-        <translation>無法建立其資料表</translation>
-    </message>
-    <message>
-        <source>its table maindata lacks one of the columns subject, htm, content, date</source>
-        <translation>其資料表 maindata 缺少 subject、htm、content、date 欄位之一</translation>
-    </message>
-    <message>
-        <source>it is in use by another program</source>
-        <translation>另一程式正在使用</translation>
-    </message>
-    <message>
-        <source>the old records cannot be removed</source>
-        <translation>無法移除舊的篇目</translation>
-    </message>
-    <message>
-        <source>a record cannot be added</source>
-        <translation>無法加入篇目</translation>
-    </message>
-    <message>
-        <source>the book's hash cannot be kept</source>
-        <translation>無法記錄此書的內容雜湊</translation>
-    </message>
-    <message>
-        <source>the change cannot be committed</source>
-        <translation>無法完成寫入</translation>
-    </message>
-</context>
 <context>
     <name>ConcordanceExport</name>
     <message>
         <source>Could not write the file '%1': %2</source>
         <translation>無法寫入檔案「%1」：%2</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>篇名</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>頁面檔</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>前文</translation>
+    </message>
+    <message>
+        <source>Keyword</source>
+        <translation>關鍵字</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>後文</translation>
     </message>
 </context>
 <context>
@@ -178,6 +95,10 @@
     <message>
         <source>%1：%2</source>
         <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>檔案太大（超過 %1 MB），不是條件檔。</source>
+        <translation>檔案太大（超過 %1 MB），不是條件檔。</translation>
     </message>
 </context>
 <context>
@@ -249,6 +170,10 @@
         <source>The database '%1' holds an unfinished change of a program that stopped while writing it (the file '%1-journal' beside it), and this program may not write there to undo it. Nothing is lost: the change is rolled back the first time the file is opened by a program that may write it (for example, as its owner: sqlite3 '%1' 'select 1'). Then search again.</source>
         <translation>資料庫「%1」留有一項未完成的修改：寫入它的程式中途停止（旁邊留下「%1-journal」檔），而本程式無權在該處寫入以復原。資料並未遺失：只要以可寫入該檔的程式開啟一次（例如由檔案擁有者執行 sqlite3 '%1' 'select 1'），該修改即被撤回。之後請再搜尋一次。</translation>
     </message>
+    <message>
+        <source>Could not use the database '%1': its full path is longer than the %2 bytes the database engine can open. Move the collection to a folder with a shorter path.</source>
+        <translation>無法使用資料庫「%1」：它的完整路徑超過資料庫引擎能開啟的 %2 位元組。請把文庫移到路徑較短的資料夾。</translation>
+    </message>
 </context>
 <context>
     <name>DesktopArguments</name>
@@ -260,6 +185,34 @@
         <source>No collection folder at '%1'.</source>
         <translation>「%1」不是文庫資料夾。</translation>
     </message>
+    <message>
+        <source>No collection in '%1': the database %2 is not there. Open the folder that holds the collection's jst.mdb.</source>
+        <translation>「%1」中沒有文庫：找不到資料庫 %2。請開啟存放文庫 jst.mdb 的資料夾。</translation>
+    </message>
+    <message>
+        <source>Full-text search of a collection of classical Chinese medical texts.
+
+  (no argument)         open the collection installed beside the program
+  --program-folder DIR  open the collection in DIR, the folder that holds jst.mdb
+  DIR or DIR/jst.mdb    the same, as a file manager passes it
+  --help, -h            print this help and end
+  --version             print the version and end
+
+Scripts search, mark and export with tamvex-cli.
+</source>
+        <translation>古醫籍全文檢索。
+
+  （不加參數）            開啟與程式一同安裝的文庫
+  --program-folder 資料夾  開啟該資料夾中的文庫（即存放 jst.mdb 的資料夾）
+  資料夾 或 資料夾/jst.mdb  同上，如檔案管理員所傳
+  --help, -h              顯示此說明後結束
+  --version               顯示版本後結束
+
+腳本可用 tamvex-cli 搜尋、標色及匯出。
+</translation>
+        <source>'%1' is a folder, not the collection's database file jst.mdb.</source>
+        <translation>「%1」是資料夾，不是文庫的資料庫檔 jst.mdb。</translation>
+    </message>
 </context>
 <context>
     <name>DirListBox</name>
@@ -270,41 +223,6 @@
     <message>
         <source>%1：無法讀取這個資料夾。</source>
         <translation>%1：無法讀取這個資料夾。</translation>
-    </message>
-</context>
-<context>
-    <name>EpubReader</name>
-    <message>
-        <source>the book has no member '%1'</source>
-        <translation>書中沒有「%1」</translation>
-    </message>
-    <message>
-        <source>the member '%1' unpacks to more than the import reads</source>
-        <translation>「%1」解壓後超過匯入所能讀取的大小</translation>
-    </message>
-    <message>
-        <source>the member '%1' cannot be read: %2</source>
-        <translation>無法讀取「%1」：%2</translation>
-    </message>
-    <message>
-        <source>the member '%1' is damaged: %2</source>
-        <translation>「%1」已損壞：%2</translation>
-    </message>
-    <message>
-        <source>the member '%1' is damaged: its size is not the one recorded</source>
-        <translation>「%1」已損壞：大小與記錄不符</translation>
-    </message>
-    <message>
-        <source>it is not a readable zip archive (a damaged EPUB)</source>
-        <translation>它不是可讀取的 zip 壓縮檔（EPUB 已損壞）</translation>
-    </message>
-    <message>
-        <source>its container names no package document</source>
-        <translation>其 container.xml 未指明套件文件</translation>
-    </message>
-    <message>
-        <source>its package lists no documents to read</source>
-        <translation>其套件文件未列出可讀的內文</translation>
     </message>
 </context>
 <context>
@@ -377,165 +295,48 @@
         <translation>（篩選後 %L1 處）</translation>
     </message>
     <message>
-        <source>匯出關鍵字索引</source>
-        <translation>匯出關鍵字索引</translation>
-    </message>
-    <message>
         <source>以 Tab 分隔的文字 (*.tsv);;以逗號分隔的文字 (*.csv)</source>
         <translation>以 Tab 分隔的文字 (*.tsv);;以逗號分隔的文字 (*.csv)</translation>
     </message>
-</context>
-<context>
-    <name>FrmImport</name>
     <message>
-        <source>Import books</source>
-        <translation>匯入書籍</translation>
+        <source>Export the concordance</source>
+        <translation>匯出關鍵字索引</translation>
     </message>
     <message>
-        <source>File</source>
-        <translation>檔案</translation>
+        <source>Look in:</source>
+        <translation>儲存於：</translation>
     </message>
     <message>
-        <source>Encoding</source>
-        <translation>編碼</translation>
+        <source>File name:</source>
+        <translation>檔案名稱：</translation>
     </message>
     <message>
-        <source>Sections</source>
-        <translation>篇數</translation>
+        <source>Save as type:</source>
+        <translation>存檔類型：</translation>
     </message>
     <message>
-        <source>Add files…</source>
-        <translation>加入檔案…</translation>
-    </message>
-    <message>
-        <source>Add a folder…</source>
-        <translation>加入資料夾…</translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>移除</translation>
-    </message>
-    <message>
-        <source>auto: heading lines such as 卷一, 第一章, 序; none: one record per file; or a regular expression that heading lines match</source>
-        <translation>auto：依「卷一」、「第一章」、「序」等標題行分篇；none：一檔一篇；或輸入標題行所符合之正規表示式</translation>
-    </message>
-    <message>
-        <source>Browse…</source>
-        <translation>瀏覽…</translation>
-    </message>
-    <message>
-        <source>Import</source>
-        <translation>匯入</translation>
+        <source>Save</source>
+        <translation>儲存</translation>
     </message>
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
-    <message>
-        <source>Heading rule:</source>
-        <translation>分篇規則：</translation>
+<message>
+        <source>匯出關鍵字索引</source>
+        <translation>匯出關鍵字索引</translation>
     </message>
     <message>
-        <source>Collection folder:</source>
-        <translation>文庫資料夾：</translation>
+        <source>Reading the occurrences of «%1»… (Esc stops)</source>
+        <translation>正在讀取「%1」出現之處……（按 Esc 停止）</translation>
     </message>
     <message>
-        <source>Plain-text, HTML and EPUB files to import:</source>
-        <translation>要匯入的純文字、HTML 與 EPUB 檔：</translation>
+        <source>These lines belong to the previous search «%1»; the listed search «%2» has none. Press F9 after a search with terms.</source>
+        <translation>以下各行屬於前一次搜尋「%1」；目前列出的搜尋「%2」沒有可列之處。請以含關鍵字的搜尋後再按 F9。</translation>
     </message>
     <message>
-        <source>Sections of the selected file (each becomes a record):</source>
-        <translation>所選檔案將分成之各篇（每篇成為一筆）：</translation>
-    </message>
-    <message>
-        <source>detect</source>
-        <translation>自動偵測</translation>
-    </message>
-    <message>
-        <source>detected: %1</source>
-        <translation>偵測：%1</translation>
-    </message>
-    <message>
-        <source>will be skipped: %1</source>
-        <translation>將略過：%1</translation>
-    </message>
-    <message>
-        <source>The heading rule is not a valid regular expression.</source>
-        <translation>分篇規則不是有效的正規表示式。</translation>
-    </message>
-    <message>
-        <source>This file will be skipped: %1</source>
-        <translation>此檔將略過：%1</translation>
-    </message>
-    <message>
-        <source>%1  (%2 characters)</source>
-        <translation>%1（%2 字）</translation>
-    </message>
-    <message>
-        <source>Read as %1.</source>
-        <translation>以 %1 讀取。</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n byte(s) could not be decoded.</source>
-        <translation>
-            <numerusform>有 %n 個位元組無法解碼。</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Books to import</source>
-        <translation>要匯入的書</translation>
-    </message>
-    <message>
-        <source>Books (*.txt *.text *.htm *.html *.xhtml *.epub);;All files (*)</source>
-        <translation>書籍 (*.txt *.text *.htm *.html *.xhtml *.epub);;所有檔案 (*)</translation>
-    </message>
-    <message>
-        <source>A folder of books to import</source>
-        <translation>要匯入的書所在資料夾</translation>
-    </message>
-    <message>
-        <source>The collection folder</source>
-        <translation>文庫資料夾</translation>
-    </message>
-    <message>
-        <source>Reading the files…</source>
-        <translation>讀取檔案中…</translation>
-    </message>
-    <message>
-        <source>Stopping after the book being written…</source>
-        <translation>寫完目前這本書即停止…</translation>
-    </message>
-    <message>
-        <source>Reading the files: %1 of %2</source>
-        <translation>讀取檔案：第 %1 個，共 %2 個</translation>
-    </message>
-    <message>
-        <source>Writing the records: %1 of %2</source>
-        <translation>寫入篇目：第 %1 篇，共 %2 篇</translation>
-    </message>
-    <message>
-        <source>Making the term index…</source>
-        <translation>建立索引中…</translation>
-    </message>
-    <message>
-        <source>%1 imported, %2 replaced, %3 unchanged, %4 skipped; %5 records written.</source>
-        <translation>匯入 %1 個，更新 %2 個，未變 %3 個，略過 %4 個；寫入 %5 篇。</translation>
-    </message>
-    <message>
-        <source>The import was cancelled; the books written so far are whole.</source>
-        <translation>匯入已取消；已寫入的書皆完整。</translation>
-    </message>
-    <message>
-        <source>Skipped %1: %2</source>
-        <translation>略過 %1：%2</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>關閉</translation>
-    </message>
-    <message>
-        <source>Big5 (code page 950)</source>
-        <translation>Big5（字碼頁 950）</translation>
+        <source>Previous search «%1»: </source>
+        <translation>前一次搜尋「%1」：</translation>
     </message>
 </context>
 <context>
@@ -550,6 +351,18 @@
     <message>
         <source>搜尋中……按 Esc 停止</source>
         <translation>搜尋中……按 Esc 停止</translation>
+    </message>
+<message>
+        <source>%L1 records</source>
+        <translation>共 %L1 筆</translation>
+    </message>
+    <message>
+        <source>%L1 records for «%2»</source>
+        <translation>共 %L1 筆：「%2」</translation>
+    </message>
+    <message>
+        <source>The record «%1» is not among the listed records: search for its terms again to go to it.</source>
+        <translation>「%1」不在目前列出的篇目中：請再搜尋其關鍵字，即可前往。</translation>
     </message>
 </context>
 <context>
@@ -590,20 +403,9 @@
         <source>The page is larger than %1 MB</source>
         <translation>頁面檔大於 %1 MB，未載入</translation>
     </message>
-</context>
-<context>
-    <name>ImportActions</name>
     <message>
-        <source>Another collection (its folder or jst.mdb)…</source>
-        <translation>其他文庫（其資料夾或 jst.mdb）…</translation>
-    </message>
-    <message>
-        <source>Import books…</source>
-        <translation>匯入書籍…</translation>
-    </message>
-    <message>
-        <source>Open collection…</source>
-        <translation>開啟資料庫…</translation>
+        <source>The page file of this record is missing</source>
+        <translation>找不到這一筆的頁面檔</translation>
     </message>
 </context>
 <context>
@@ -665,6 +467,10 @@
         <translation>無法在「%1」建立暫存檔：%2</translation>
     </message>
     <message>
+        <source>cannot write the scratch file in '%1': %2</source>
+        <translation>無法寫入「%1」中的暫存檔：%2</translation>
+    </message>
+<message>
         <source>cannot write the scratch file: %1</source>
         <translation>無法寫入暫存檔：%1</translation>
     </message>
@@ -674,10 +480,6 @@
     <message>
         <source>Index file '%1': %2</source>
         <translation>索引檔「%1」：%2</translation>
-    </message>
-    <message>
-        <source>cannot be written</source>
-        <translation>無法寫入</translation>
     </message>
     <message>
         <source>too short</source>
@@ -711,7 +513,19 @@
         <source>missing</source>
         <translation>不存在</translation>
     </message>
-</context>
+    <message>
+        <source>cannot be created (%1)</source>
+        <translation>無法建立（%1）</translation>
+    </message>
+    <message>
+        <source>cannot be written (%1)</source>
+        <translation>無法寫入（%1）</translation>
+    </message>
+<message>
+        <source>cannot be written</source>
+        <translation>無法寫入</translation>
+    </message>
+    </context>
 <context>
     <name>JetDatabase</name>
     <message>
@@ -883,6 +697,40 @@
     </message>
 </context>
 <context>
+    <name>OwnFolder</name>
+    <message>
+        <source>No folder was given for the program's own files.</source>
+        <translation>沒有指定存放程式自身檔案的資料夾。</translation>
+    </message>
+    <message>
+        <source>Could not create the folder '%1': %2</source>
+        <translation>無法建立資料夾「%1」：%2</translation>
+    </message>
+    <message>
+        <source>The folder '%1' is a symbolic link; the program writes its files only into a real folder.</source>
+        <translation>資料夾「%1」是符號連結；程式只把自身的檔案寫入真正的資料夾。</translation>
+    </message>
+    <message>
+        <source>Could not open the folder '%1': %2</source>
+        <translation>無法開啟資料夾「%1」：%2</translation>
+    </message>
+    <message>
+        <source>The folder '%1' belongs to another user; the program writes its files only into a folder of its user.</source>
+        <translation>資料夾「%1」屬於其他使用者；程式只把自身的檔案寫入本使用者的資料夾。</translation>
+    </message>
+    <message>
+        <source>Everyone may write into the folder '%1' and remove what others made there (no sticky bit); the program does not keep its files there.</source>
+        <translation>任何人都可寫入資料夾「%1」並刪除他人在其中建立的檔案（未設定黏著位元）；程式不在那裡存放自身的檔案。</translation>
+    </message>
+</context>
+<context>
+    <name>PageHitView</name>
+    <message>
+        <source>Locating…</source>
+        <translation>定位中…</translation>
+    </message>
+</context>
+<context>
     <name>PageHits</name>
     <message>
         <source>共 %1 處</source>
@@ -905,44 +753,34 @@
     </message>
 </context>
 <context>
-    <name>SourceReader</name>
+    <name>RegularFile</name>
     <message>
-        <source>the file is empty</source>
-        <translation>檔案是空的</translation>
+        <source>it does not exist</source>
+        <translation>它不存在</translation>
     </message>
     <message>
-        <source>the file is binary, not text</source>
-        <translation>檔案是二進位檔，不是文字</translation>
+        <source>it is a folder, not a file</source>
+        <translation>它是資料夾，不是檔案</translation>
     </message>
     <message>
-        <source>the file holds no text</source>
-        <translation>檔案中沒有文字</translation>
+        <source>it is not a regular file (a FIFO, a device or a socket has its name)</source>
+        <translation>它不是一般檔案（同名的是管線、裝置或通訊端）</translation>
     </message>
     <message>
-        <source>it is a folder</source>
-        <translation>它是資料夾</translation>
+        <source>it is larger than %1 MB</source>
+        <translation>它大於 %1 MB</translation>
     </message>
     <message>
-        <source>the file cannot be opened</source>
-        <translation>無法開啟檔案</translation>
+        <source>it is larger than %1 bytes</source>
+        <translation>它大於 %1 位元組</translation>
     </message>
     <message>
-        <source>it is not a regular file (a FIFO, a device or a socket)</source>
-        <translation>它不是一般檔案（FIFO、裝置或通訊端）</translation>
+        <source>it cannot be read (%1)</source>
+        <translation>無法讀取（%1）</translation>
     </message>
     <message>
-        <source>the file is larger than 256 MB</source>
-        <translation>檔案大於 256 MB</translation>
-    </message>
-    <message>
-        <source>the file cannot be read</source>
-        <translation>無法讀取檔案</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n byte(s) cannot be read as %1; name the file's encoding</source>
-        <translation>
-            <numerusform>有 %n 個位元組無法以 %1 讀取；請指定檔案的編碼</numerusform>
-        </translation>
+        <source>it is a symbolic link</source>
+        <translation>它是符號連結</translation>
     </message>
 </context>
 <context>
@@ -981,33 +819,48 @@
     </message>
 </context>
 <context>
+    <name>SystemError</name>
+    <message>
+        <source>the disk is full</source>
+        <translation>磁碟已滿</translation>
+    </message>
+    <message>
+        <source>the disk quota is used up</source>
+        <translation>磁碟配額已用盡</translation>
+    </message>
+    <message>
+        <source>the data was written only in part</source>
+        <translation>資料只寫入了一部分</translation>
+    </message>
+</context>
+<context>
     <name>TamvexCli</name>
     <message>
         <source>usage: tamvex-cli statement [--variants] [--program-folder DIR] QUERY
        tamvex-cli search [--variants] [--program-folder DIR] QUERY
        tamvex-cli index [--program-folder DIR]
        tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
-       tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
+       tamvex-cli kwic [--variants] [--raw] [--program-folder DIR] [--width N] QUERY
        tamvex-cli import [--into DIR] [--encoding NAME] [--split auto|none|REGEX] SOURCE...
 --variants: each character also finds its variant and traditional forms
-(the table variant-classes.txt and variant-edits.txt of the folder)
+(the table variant-classes.txt beside the program, with variant-edits.txt there and in DIR)
 </source>
         <translation>用法：tamvex-cli statement [--variants] [--program-folder 資料夾] 查詢
       tamvex-cli search [--variants] [--program-folder 資料夾] 查詢
       tamvex-cli index [--program-folder 資料夾]
       tamvex-cli mark [--variants] [--program-folder 資料夾] 頁面路徑 關鍵字
-      tamvex-cli kwic [--variants] [--program-folder 資料夾] [--width 字數] 查詢
+      tamvex-cli kwic [--variants] [--raw] [--program-folder 資料夾] [--width 字數] 查詢
       tamvex-cli import [--into 資料夾] [--encoding 編碼] [--split auto|none|正規表示式] 來源…
 --variants：每個字也找它的異體字與繁體字
-（依資料夾中的異體字表 variant-classes.txt 與 variant-edits.txt）
+（依程式資料夾中的異體字表 variant-classes.txt，及程式資料夾與文庫資料夾中的 variant-edits.txt）
 </translation>
     </message>
     <message>
         <source>tamvex-cli kwic: %1
-usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
+usage: tamvex-cli kwic [--variants] [--raw] [--program-folder DIR] [--width N] QUERY
 </source>
         <translation>tamvex-cli kwic：%1
-用法：tamvex-cli kwic [--variants] [--program-folder 資料夾] [--width 字數] 查詢
+用法：tamvex-cli kwic [--variants] [--raw] [--program-folder 資料夾] [--width 字數] 查詢
 </translation>
     </message>
     <message>
@@ -1037,6 +890,24 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
     <message>
         <source>[%1%2] %3/%4 records  %5 MB/s  %6 s left </source>
         <translation>[%1%2] %3/%4 筆  %5 MB/秒  尚餘 %6 秒 </translation>
+    </message>
+    <message>
+        <source>Note: this collection is large (%1 MB) and has no index, so every search reads all of it. Run once
+  tamvex-cli index --program-folder '%2'
+and later searches answer much faster.
+</source>
+        <translation>提示：此文庫甚大（%1 MB）而尚無索引，每次搜尋都須讀遍全部內容。請先執行一次
+  tamvex-cli index --program-folder '%2'
+之後的搜尋即快得多。
+</translation>
+    </message>
+<message>
+        <source>tamvex-cli kwic: %1
+usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
+</source>
+        <translation>tamvex-cli kwic：%1
+用法：tamvex-cli kwic [--variants] [--program-folder 資料夾] [--width 字數] 查詢
+</translation>
     </message>
     <message numerus="yes">
         <source>imported  %1 -&gt; %2 (%n record(s), %3)</source>
@@ -1104,17 +975,27 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
         <source>%1 making the term index </source>
         <translation>%1 建立索引中 </translation>
     </message>
-</context>
+<message>
+        <source>usage: tamvex-cli statement [--variants] [--program-folder DIR] QUERY
+       tamvex-cli search [--variants] [--program-folder DIR] QUERY
+       tamvex-cli index [--program-folder DIR]
+       tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
+       tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
+--variants: each character also finds its variant and traditional forms
+(the table variant-classes.txt and variant-edits.txt of the folder)
+</source>
+        <translation>用法：tamvex-cli statement [--variants] [--program-folder 資料夾] 查詢
+      tamvex-cli search [--variants] [--program-folder 資料夾] 查詢
+      tamvex-cli index [--program-folder 資料夾]
+      tamvex-cli mark [--variants] [--program-folder 資料夾] 頁面路徑 關鍵字
+      tamvex-cli kwic [--variants] [--program-folder 資料夾] [--width 字數] 查詢
+--variants：每個字也找它的異體字與繁體字
+（依資料夾中的異體字表 variant-classes.txt 與 variant-edits.txt）
+</translation>
+    </message>
+    </context>
 <context>
     <name>TermIndexRegistry</name>
-    <message>
-        <source>Could not create the folder '%1' for the index.</source>
-        <translation>無法建立索引的資料夾「%1」。</translation>
-    </message>
-    <message>
-        <source>Could not write the index into the folder '%1'.</source>
-        <translation>無法將索引寫入資料夾「%1」。</translation>
-    </message>
     <message>
         <source>The database '%1' changed while it was indexed.</source>
         <translation>資料庫「%1」在建立索引時被改動了。</translation>
@@ -1139,7 +1020,19 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
         <source>The index of '%1' could not be read back.</source>
         <translation>「%1」的索引無法讀回。</translation>
     </message>
-</context>
+    <message>
+        <source>No folder can hold the index.</source>
+        <translation>沒有可存放索引的資料夾。</translation>
+    </message>
+<message>
+        <source>Could not create the folder '%1' for the index.</source>
+        <translation>無法建立索引的資料夾「%1」。</translation>
+    </message>
+    <message>
+        <source>Could not write the index into the folder '%1'.</source>
+        <translation>無法將索引寫入資料夾「%1」。</translation>
+    </message>
+    </context>
 <context>
     <name>VariantSwitch</name>
     <message>
@@ -1150,6 +1043,14 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
 <context>
     <name>VariantTable</name>
     <message>
+        <source>The variant table is not UTF-8: %1</source>
+        <translation>異體字表不是 UTF-8 文字：%1</translation>
+    </message>
+    <message>
+        <source>Cannot read the variant table %1: %2</source>
+        <translation>無法讀取異體字表 %1：%2</translation>
+    </message>
+<message>
         <source>Cannot open the variant table: %1</source>
         <translation>無法開啟異體字表：%1</translation>
     </message>
@@ -1157,16 +1058,479 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
         <source>Cannot read the variant table: %1</source>
         <translation>無法讀取異體字表：%1</translation>
     </message>
-    <message>
-        <source>The variant table is not UTF-8: %1</source>
-        <translation>異體字表不是 UTF-8 文字：%1</translation>
-    </message>
-</context>
+    </context>
 <context>
     <name>frmBrowser</name>
     <message>
         <source>%1：無法切換到這個資料夾。</source>
         <translation>%1：無法切換到這個資料夾。</translation>
+    </message>
+</context>
+<context>
+    <name>BookFolder</name>
+    <message>
+        <source>Cannot write into the folder '%1': %2</source>
+        <translation>無法寫入資料夾「%1」：%2</translation>
+    </message>
+    <message>
+        <source>it is a link or not a folder</source>
+        <translation>它是連結或不是資料夾</translation>
+    </message>
+</context>
+<context>
+    <name>BookImport</name>
+    <message>
+        <source>the same content is imported from another file in this import</source>
+        <translation>本次匯入已從另一檔案匯入相同內容</translation>
+    </message>
+    <message>
+        <source>already in the collection as %1</source>
+        <translation>文庫中已有此書（%1）</translation>
+    </message>
+    <message>
+        <source>there is no such file or folder</source>
+        <translation>沒有這個檔案或資料夾</translation>
+    </message>
+</context>
+<context>
+    <name>CollectionSwitch</name>
+    <message>
+        <source>Open a collection (its folder or its jst.mdb)</source>
+        <translation>開啟文庫（其資料夾或其中的 jst.mdb）</translation>
+    </message>
+    <message>
+        <source>Collection database (jst.mdb *.mdb)</source>
+        <translation>文庫資料庫 (jst.mdb *.mdb)</translation>
+    </message>
+    <message>
+        <source>There is no collection at '%1': the folder holds no jst.mdb.</source>
+        <translation>「%1」不是文庫：資料夾中沒有 jst.mdb。</translation>
+    </message>
+</context>
+<context>
+    <name>CollectionWriter</name>
+    <message>
+        <source>Could not write the database '%1': %2 (%3)</source>
+        <translation>無法寫入資料庫「%1」：%2（%3）</translation>
+    </message>
+    <message>
+        <source>Cannot import into '%1': %2</source>
+        <translation>無法匯入至「%1」：%2</translation>
+    </message>
+    <message>
+        <source>Cannot make the folder '%1'.</source>
+        <translation>無法建立資料夾「%1」。</translation>
+    </message>
+    <message>
+        <source>'%1' is a link; the import writes no file through a link</source>
+        <translation>「%1」是連結；匯入不經由連結寫入任何檔案</translation>
+    </message>
+    <message>
+        <source>it is a Jet database, which the import cannot add to; import into a new folder</source>
+        <translation>它是 Jet 資料庫，匯入無法加入其中；請匯入至新的資料夾</translation>
+    </message>
+    <message>
+        <source>it is not a database of the program's own format</source>
+        <translation>它不是本程式格式的資料庫</translation>
+    </message>
+    <message>
+        <source>it is not a file</source>
+        <translation>它不是檔案</translation>
+    </message>
+    <message>
+        <source>it cannot be opened</source>
+        <translation>無法開啟</translation>
+    </message>
+    <message>
+        <source>its tables cannot be made</source>
+        <translation>無法建立其資料表</translation>
+    </message>
+    <message>
+        <source>its table maindata lacks one of the columns subject, htm, content, date</source>
+        <translation>其資料表 maindata 缺少 subject、htm、content、date 欄位之一</translation>
+    </message>
+    <message>
+        <source>it is in use by another program</source>
+        <translation>另一程式正在使用</translation>
+    </message>
+    <message>
+        <source>the old records cannot be removed</source>
+        <translation>無法移除舊的篇目</translation>
+    </message>
+    <message>
+        <source>a record cannot be added</source>
+        <translation>無法加入篇目</translation>
+    </message>
+    <message>
+        <source>the book's hash cannot be kept</source>
+        <translation>無法記錄此書的內容雜湊</translation>
+    </message>
+    <message>
+        <source>the change cannot be committed</source>
+        <translation>無法完成寫入</translation>
+    </message>
+</context>
+<context>
+    <name>EpubReader</name>
+    <message>
+        <source>the book has no member '%1'</source>
+        <translation>書中沒有「%1」</translation>
+    </message>
+    <message>
+        <source>the member '%1' unpacks to more than the import reads</source>
+        <translation>「%1」解壓後超過匯入所能讀取的大小</translation>
+    </message>
+    <message>
+        <source>the member '%1' cannot be read: %2</source>
+        <translation>無法讀取「%1」：%2</translation>
+    </message>
+    <message>
+        <source>the member '%1' is damaged: %2</source>
+        <translation>「%1」已損壞：%2</translation>
+    </message>
+    <message>
+        <source>the member '%1' is damaged: its size is not the one recorded</source>
+        <translation>「%1」已損壞：大小與記錄不符</translation>
+    </message>
+    <message>
+        <source>it is not a readable zip archive (a damaged EPUB)</source>
+        <translation>它不是可讀取的 zip 壓縮檔（EPUB 已損壞）</translation>
+    </message>
+    <message>
+        <source>its container names no package document</source>
+        <translation>其 container.xml 未指明套件文件</translation>
+    </message>
+    <message>
+        <source>its package lists no documents to read</source>
+        <translation>其套件文件未列出可讀的內文</translation>
+    </message>
+</context>
+<context>
+    <name>FrmImport</name>
+    <message>
+        <source>Import books</source>
+        <translation>匯入書籍</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>檔案</translation>
+    </message>
+    <message>
+        <source>Encoding</source>
+        <translation>編碼</translation>
+    </message>
+    <message>
+        <source>Sections</source>
+        <translation>篇數</translation>
+    </message>
+    <message>
+        <source>Add files…</source>
+        <translation>加入檔案…</translation>
+    </message>
+    <message>
+        <source>Add a folder…</source>
+        <translation>加入資料夾…</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>auto: heading lines such as 卷一, 第一章, 序; none: one record per file; or a regular expression that heading lines match</source>
+        <translation>auto：依「卷一」、「第一章」、「序」等標題行分篇；none：一檔一篇；或輸入標題行所符合之正規表示式</translation>
+    </message>
+    <message>
+        <source>Browse…</source>
+        <translation>瀏覽…</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>匯入</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Heading rule:</source>
+        <translation>分篇規則：</translation>
+    </message>
+    <message>
+        <source>Collection folder:</source>
+        <translation>文庫資料夾：</translation>
+    </message>
+    <message>
+        <source>Plain-text, HTML and EPUB files to import:</source>
+        <translation>要匯入的純文字、HTML 與 EPUB 檔：</translation>
+    </message>
+    <message>
+        <source>Sections of the selected file (each becomes a record):</source>
+        <translation>所選檔案將分成之各篇（每篇成為一筆）：</translation>
+    </message>
+    <message>
+        <source>detect</source>
+        <translation>自動偵測</translation>
+    </message>
+    <message>
+        <source>detected: %1</source>
+        <translation>偵測：%1</translation>
+    </message>
+    <message>
+        <source>will be skipped: %1</source>
+        <translation>將略過：%1</translation>
+    </message>
+    <message>
+        <source>The heading rule is not a valid regular expression.</source>
+        <translation>分篇規則不是有效的正規表示式。</translation>
+    </message>
+    <message>
+        <source>This file will be skipped: %1</source>
+        <translation>此檔將略過：%1</translation>
+    </message>
+    <message>
+        <source>%1  (%2 characters)</source>
+        <translation>%1（%2 字）</translation>
+    </message>
+    <message>
+        <source>Read as %1.</source>
+        <translation>以 %1 讀取。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n byte(s) could not be decoded.</source>
+        <translation>
+            <numerusform>有 %n 個位元組無法解碼。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Books to import</source>
+        <translation>要匯入的書</translation>
+    </message>
+    <message>
+        <source>Books (*.txt *.text *.htm *.html *.xhtml *.epub);;All files (*)</source>
+        <translation>書籍 (*.txt *.text *.htm *.html *.xhtml *.epub);;所有檔案 (*)</translation>
+    </message>
+    <message>
+        <source>A folder of books to import</source>
+        <translation>要匯入的書所在資料夾</translation>
+    </message>
+    <message>
+        <source>The collection folder</source>
+        <translation>文庫資料夾</translation>
+    </message>
+    <message>
+        <source>Reading the files…</source>
+        <translation>讀取檔案中…</translation>
+    </message>
+    <message>
+        <source>Stopping after the book being written…</source>
+        <translation>寫完目前這本書即停止…</translation>
+    </message>
+    <message>
+        <source>Reading the files: %1 of %2</source>
+        <translation>讀取檔案：第 %1 個，共 %2 個</translation>
+    </message>
+    <message>
+        <source>Writing the records: %1 of %2</source>
+        <translation>寫入篇目：第 %1 篇，共 %2 篇</translation>
+    </message>
+    <message>
+        <source>Making the term index…</source>
+        <translation>建立索引中…</translation>
+    </message>
+    <message>
+        <source>%1 imported, %2 replaced, %3 unchanged, %4 skipped; %5 records written.</source>
+        <translation>匯入 %1 個，更新 %2 個，未變 %3 個，略過 %4 個；寫入 %5 篇。</translation>
+    </message>
+    <message>
+        <source>The import was cancelled; the books written so far are whole.</source>
+        <translation>匯入已取消；已寫入的書皆完整。</translation>
+    </message>
+    <message>
+        <source>Skipped %1: %2</source>
+        <translation>略過 %1：%2</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>Big5 (code page 950)</source>
+        <translation>Big5（字碼頁 950）</translation>
+    </message>
+</context>
+<context>
+    <name>ImportActions</name>
+    <message>
+        <source>Another collection (its folder or jst.mdb)…</source>
+        <translation>其他文庫（其資料夾或 jst.mdb）…</translation>
+    </message>
+    <message>
+        <source>Import books…</source>
+        <translation>匯入書籍…</translation>
+    </message>
+    <message>
+        <source>Open collection…</source>
+        <translation>開啟資料庫…</translation>
+    </message>
+</context>
+<context>
+    <name>SourceReader</name>
+    <message>
+        <source>the file is empty</source>
+        <translation>檔案是空的</translation>
+    </message>
+    <message>
+        <source>the file is binary, not text</source>
+        <translation>檔案是二進位檔，不是文字</translation>
+    </message>
+    <message>
+        <source>the file holds no text</source>
+        <translation>檔案中沒有文字</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>它是資料夾</translation>
+    </message>
+    <message>
+        <source>the file cannot be opened</source>
+        <translation>無法開啟檔案</translation>
+    </message>
+    <message>
+        <source>it is not a regular file (a FIFO, a device or a socket)</source>
+        <translation>它不是一般檔案（FIFO、裝置或通訊端）</translation>
+    </message>
+    <message>
+        <source>the file is larger than 256 MB</source>
+        <translation>檔案大於 256 MB</translation>
+    </message>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>無法讀取檔案</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n byte(s) cannot be read as %1; name the file's encoding</source>
+        <translation>
+            <numerusform>有 %n 個位元組無法以 %1 讀取；請指定檔案的編碼</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>ExtendedQuery</name>
+    <message>
+        <source>Term %1 has a [ that no ] closes.</source>
+        <translation>第 %1 個字詞的「[」沒有對應的「]」</translation>
+    </message>
+    <message>
+        <source>Term %1 has an empty alternative: write a term on each side of |, as in 桂枝|肉桂.</source>
+        <translation>第 %1 個字詞有空的選項：「|」兩邊都要有字詞，例如 桂枝|肉桂</translation>
+    </message>
+    <message>
+        <source>Term %1 has a - with nothing after it: write the compound to leave out right after it, as in 甘草-炙甘草.</source>
+        <translation>第 %1 個字詞的「-」後沒有字詞：「-」後緊接要除去的複合詞，例如 甘草-炙甘草</translation>
+    </message>
+    <message>
+        <source>Term %1 has a - with nothing before it: write the term first and then the compound to leave out, as in 甘草-炙甘草.</source>
+        <translation>第 %1 個字詞的「-」前沒有字詞：先寫字詞，再寫要除去的複合詞，例如 甘草-炙甘草</translation>
+    </message>
+    <message>
+        <source>Term %1 is only %: it stands for no character to look for.</source>
+        <translation>第 %1 個字詞只有「%」：沒有可找的字</translation>
+    </message>
+    <message>
+        <source>Term %1 cannot be read: %2</source>
+        <translation>第 %1 個字詞無法解讀：%2</translation>
+    </message>
+    <message>
+        <source>An extended query does not begin with + or -: every term must occur. To find one term or another, join them with |, as in 桂枝|肉桂.</source>
+        <translation>擴充查詢不以「+」或「-」開頭：每個字詞都必須出現。要找其中之一，請以「|」連接，例如 桂枝|肉桂</translation>
+    </message>
+    <message>
+        <source>A term is missing before %1.</source>
+        <translation>%1 前缺少字詞</translation>
+    </message>
+    <message>
+        <source>%1 after term %2 needs a number of characters from 0 to 999, as in NEAR/5.</source>
+        <translation>第 %2 個字詞後的 %1 須帶 0 至 999 的字數，例如 NEAR/5</translation>
+    </message>
+    <message>
+        <source>A term is missing after term %1.</source>
+        <translation>第 %1 個字詞後缺少字詞</translation>
+    </message>
+    <message>
+        <source>Term %1 begins with ! and cannot stand beside NEAR/ or BEFORE/.</source>
+        <translation>第 %1 個字詞以「!」開頭，不能與 NEAR/ 或 BEFORE/ 連用</translation>
+    </message>
+    <message>
+        <source>Term %1 is a lone !: write the term to leave out right after it, as in !麻黃.</source>
+        <translation>第 %1 個字詞只有「!」：「!」後緊接不可出現的字詞，例如 !麻黃</translation>
+    </message>
+</context>
+<context>
+    <name>ExtendedSearch</name>
+    <message>
+        <source>Could not read the records of the database '%1': %2</source>
+        <translation>無法讀取資料庫「%1」的記錄：%2</translation>
+    </message>
+</context>
+<context>
+    <name>ExtendedSwitch</name>
+    <message>
+        <source>Extended queries: on (F6 turns them off). Example: 桂枝 NEAR/5 芍藥 !麻黃</source>
+        <translation>擴充查詢：開（按 F6 關閉）。例：桂枝 NEAR/5 芍藥 !麻黃</translation>
+    </message>
+</context>
+<context>
+    <name>PageContextMenu</name>
+    <message>
+        <source>Copy</source>
+        <translation>複製</translation>
+    </message>
+    <message>
+        <source>Copy with source</source>
+        <translation>複製（附出處）</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>縮小</translation>
+    </message>
+    <message>
+        <source>Actual size</source>
+        <translation>原始大小</translation>
+    </message>
+    <message>
+        <source>Print…</source>
+        <translation>列印…</translation>
+    </message>
+</context>
+<context>
+    <name>PagePrinter</name>
+    <message>
+        <source>Could not print the page: %1</source>
+        <translation>無法列印頁面：%1</translation>
+    </message>
+    <message>
+        <source>the printer did not take the page.</source>
+        <translation>印表機沒有接受此頁。</translation>
+    </message>
+    <message>
+        <source>Print the page</source>
+        <translation>列印頁面</translation>
+    </message>
+    <message>
+        <source>the page could not be made into a PDF.</source>
+        <translation>無法將頁面轉為 PDF。</translation>
+    </message>
+    <message>
+        <source>Could not write the file '%1': %2</source>
+        <translation>無法寫入檔案「%1」：%2</translation>
     </message>
 </context>
 </TS>

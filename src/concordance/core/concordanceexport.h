@@ -15,14 +15,31 @@ enum class ConcordanceFormat {
     Csv, // UTF-8 with a byte order mark (so that spreadsheets read it as UTF-8), RFC 4180 quoting, CR LF
 };
 
-// The lines (indexes into concordance.lines, in that order) as text: title,
-// page path, left, hit, right; with header, a first line naming the fields
-// "title", "page", "left", "hit", "right".
-QByteArray concordanceText(const Concordance &concordance, const std::vector<std::uint32_t> &lines,
-                           ConcordanceFormat format, bool header);
+// The first line of an export.
+enum class ConcordanceHeader {
+    None,
+    FieldNames, // "title", "page", "left", "hit", "right", the same in every language (for scripts)
+    Reader,     // the names of the window's columns, in the reader's language
+};
 
-// Writes bytes to path through a temporary file in the same folder that
-// then takes the file's name, so that a failed write leaves whatever was at
-// path untouched and no partial file. Failure (PathAccess): the reason,
-// naming the file.
+// What is done with a field that a spreadsheet would take as a formula: one
+// that begins with "=", "+", "-", "@", a tab or a carriage return.
+enum class FormulaCells {
+    Quoted, // an apostrophe is put before it, so that a spreadsheet shows the text
+    Raw,    // left as it is (for scripts that read the file themselves)
+};
+
+// The lines (indexes into concordance.lines, in that order) as text: title,
+// page path, left, hit, right, after the header line the header asks for.
+QByteArray concordanceText(const Concordance &concordance, const std::vector<std::uint32_t> &lines,
+                           ConcordanceFormat format, ConcordanceHeader header,
+                           FormulaCells formulas = FormulaCells::Quoted);
+
+// The form a file name asks for: its extension ".csv" or ".tsv" (any case)
+// when it has one of them, otherwise the form the reader chose.
+ConcordanceFormat formatForFileName(const QString &path, ConcordanceFormat chosen);
+
+// Writes bytes to path as a whole: every step checked and flushed, the old
+// file kept whole until the new one is complete (WholeFileWrite). Failure
+// (PathAccess): the reason, naming the file.
 Status writeConcordanceFile(const QString &path, const QByteArray &bytes);

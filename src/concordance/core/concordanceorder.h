@@ -12,6 +12,7 @@ enum class ConcordanceSort {
     ResultOrder,  // as the result list, and within a record as the text
     LeftContext,  // by the characters before the hit, read from the hit backwards
     RightContext, // by the hit and the characters after it
+                  // (both by counted characters: blanks and punctuation are passed over)
     Title,        // by record title
 };
 

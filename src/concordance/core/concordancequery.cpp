@@ -1,6 +1,7 @@
 #include "concordancequery.h"
 
 #include "blanks.h"
+#include "extendedmatcher.h"
 #include "variantquery.h"
 
 #include <algorithm>
@@ -30,6 +31,19 @@ Result<ConcordanceQuery> ConcordanceQuery::fromQueryText(const QString &queryTex
     return query;
 }
 
+ConcordanceQuery ConcordanceQuery::fromExtended(std::shared_ptr<const ExtendedMatcher> matcher)
+{
+    ConcordanceQuery query;
+    query.m_mode = SearchMode::AllTerms;
+    query.m_extended = std::move(matcher);
+    return query;
+}
+
+bool ConcordanceQuery::hasTerms() const
+{
+    return m_extended ? m_extended->hasClauses() : !m_patterns.empty();
+}
+
 QStringList ConcordanceQuery::patternTexts() const
 {
     QStringList texts;
@@ -40,6 +54,8 @@ QStringList ConcordanceQuery::patternTexts() const
 
 bool ConcordanceQuery::inResult(std::string_view content) const
 {
+    if (m_extended)
+        return m_extended->matches(content);
     const bool all = m_mode != SearchMode::AnyTerm;
     for (const LikePattern &pattern : m_patterns)
         if (pattern.matches(content) != all)
@@ -49,6 +65,8 @@ bool ConcordanceQuery::inResult(std::string_view content) const
 
 std::vector<LikeSpanFinder::Span> ConcordanceQuery::occurrences(std::string_view content) const
 {
+    if (m_extended)
+        return m_extended->evaluate(content).byteSpans; // those that take part
     std::vector<LikeSpanFinder::Span> spans;
     for (const LikeSpanFinder &finder : m_finders) {
         std::vector<LikeSpanFinder::Span> found = finder.find(content);

@@ -8,10 +8,12 @@
 #include <QString>
 #include <QStringList>
 
-class VariantTable;
-
+#include <memory>
 #include <string_view>
 #include <vector>
+
+class ExtendedMatcher;
+class VariantTable;
 
 // The terms of a query as the search takes them from the query box, made
 // ready to find the search's records and every occurrence in their content.
@@ -24,9 +26,16 @@ public:
     // Failure: a term the like rules cannot read (InvalidPattern).
     static Result<ConcordanceQuery> fromQueryText(const QString &queryText, const VariantTable *variants = nullptr);
 
+    // An extended query's records and the occurrences that take part in
+    // its match (ExtendedMatcher); it lists its records as an all-terms
+    // search does.
+    static ConcordanceQuery fromExtended(std::shared_ptr<const ExtendedMatcher> matcher);
+
     SearchMode mode() const { return m_mode; }
     // False for a query that lists every record or has no term at all.
-    bool hasTerms() const { return !m_patterns.empty(); }
+    bool hasTerms() const;
+    // The extended query's matcher, or null for a plain query.
+    const ExtendedMatcher *extended() const { return m_extended.get(); }
     // Each term's like pattern ("%" + term + "%"), as the statement has it:
     // what the term index answers.
     QStringList patternTexts() const;
@@ -43,4 +52,5 @@ private:
     SearchMode m_mode = SearchMode::ListAll;
     std::vector<LikePattern> m_patterns;
     std::vector<LikeSpanFinder> m_finders;
+    std::shared_ptr<const ExtendedMatcher> m_extended;
 };

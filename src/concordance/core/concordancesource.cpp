@@ -2,6 +2,8 @@
 
 #include "concordancelines.h"
 #include "concordancequery.h"
+#include "extendedcandidates.h"
+#include "extendedmatcher.h"
 #include "resultwalk.h"
 
 #include <utility>
@@ -11,27 +13,26 @@ namespace {
 // Walks the query's records and hands each record with lines to
 // takeRecord; counts every result record and occurrence in counts.
 ConcordanceOutcome walkConcordance(
-    const DatabaseLocation &location, const QString &queryText, int width, const VariantTable *variants,
-    TermIndexRegistry *index, const std::atomic<bool> *cancel, Concordance &counts,
+    const DatabaseLocation &location, const ConcordanceQuery &terms, int width, TermIndexRegistry *index,
+    const std::atomic<bool> *cancel, Concordance &counts,
     const std::function<void(const ConcordanceQuery &, const ResultRecord &, const std::vector<LikeSpanFinder::Span> &)>
         &takeRecord)
 {
     ConcordanceOutcome outcome;
-    auto query = ConcordanceQuery::fromQueryText(queryText, variants);
-    if (!query.ok()) {
-        outcome.failure = query.failure();
-        return outcome;
-    }
-    if (!query->hasTerms()) {
+    if (!terms.hasTerms()) {
         outcome.end = ConcordanceEnd::NoQuery;
         return outcome;
     }
-    const ConcordanceQuery &terms = query.value();
     RecordFilter filter;
     const bool all = terms.mode() != SearchMode::AnyTerm;
     filter.order = all ? RowOrder::DateDescending : RowOrder::RowId;
     filter.accepts = [&](std::string_view content) { return terms.inResult(content); };
-    filter.candidates = patternCandidates(all, terms.patternTexts());
+    if (const ExtendedMatcher *extended = terms.extended())
+        filter.candidates = [extended](const CollectionIndex &i) {
+            return extendedCandidates(i, extended->candidatePatterns());
+        };
+    else
+        filter.candidates = patternCandidates(all, terms.patternTexts());
     counts.width = width;
     const Result<WalkSummary> walked
         = forEachResultRecord(location, filter, index, cancel, [&](const ResultRecord &record) {
@@ -42,11 +43,21 @@ ConcordanceOutcome walkConcordance(
               return true;
           });
     if (!walked.ok()) {
-        outcome.failure = walked.failure();
+        if (isInterrupted(walked.failure()))
+            outcome.end = ConcordanceEnd::Cancelled;
+        else
+            outcome.failure = walked.failure();
         return outcome;
     }
     counts.resultRecords = walked->resultRecords;
     outcome.end = counts.occurrences == 0 ? ConcordanceEnd::NoLines : ConcordanceEnd::Lines;
+    return outcome;
+}
+
+ConcordanceOutcome failed(const Failure &failure)
+{
+    ConcordanceOutcome outcome;
+    outcome.failure = failure;
     return outcome;
 }
 }
@@ -55,9 +66,24 @@ ConcordanceOutcome readConcordance(const DatabaseLocation &location, const QStri
                                    const VariantTable *variants, TermIndexRegistry *index,
                                    const std::atomic<bool> *cancel, std::size_t lineCap)
 {
+    const Result<ConcordanceQuery> query = ConcordanceQuery::fromQueryText(queryText, variants);
+    return query.ok() ? readConcordance(location, query.value(), width, index, cancel, lineCap) : failed(query.failure());
+}
+
+ConcordanceOutcome streamConcordance(const DatabaseLocation &location, const QString &queryText, int width,
+                                     const VariantTable *variants, TermIndexRegistry *index,
+                                     const std::atomic<bool> *cancel, const ConcordanceEmit &emit)
+{
+    const Result<ConcordanceQuery> query = ConcordanceQuery::fromQueryText(queryText, variants);
+    return query.ok() ? streamConcordance(location, query.value(), width, index, cancel, emit) : failed(query.failure());
+}
+
+ConcordanceOutcome readConcordance(const DatabaseLocation &location, const ConcordanceQuery &query, int width,
+                                   TermIndexRegistry *index, const std::atomic<bool> *cancel, std::size_t lineCap)
+{
     Concordance concordance;
     ConcordanceOutcome outcome = walkConcordance(
-        location, queryText, width, variants, index, cancel, concordance,
+        location, query, width, index, cancel, concordance,
         [&](const ConcordanceQuery &, const ResultRecord &record, const std::vector<LikeSpanFinder::Span> &spans) {
             if (concordance.lines.size() >= lineCap)
                 return;
@@ -69,15 +95,14 @@ ConcordanceOutcome readConcordance(const DatabaseLocation &location, const QStri
     return outcome;
 }
 
-ConcordanceOutcome streamConcordance(
-    const DatabaseLocation &location, const QString &queryText, int width, const VariantTable *variants,
-    TermIndexRegistry *index, const std::atomic<bool> *cancel,
-    const std::function<void(const Concordance::Record &record, const std::vector<Concordance::Line> &lines)> &emit)
+ConcordanceOutcome streamConcordance(const DatabaseLocation &location, const ConcordanceQuery &query, int width,
+                                     TermIndexRegistry *index, const std::atomic<bool> *cancel,
+                                     const ConcordanceEmit &emit)
 {
     Concordance counts;
     std::vector<Concordance::Line> lines;
     ConcordanceOutcome outcome = walkConcordance(
-        location, queryText, width, variants, index, cancel, counts,
+        location, query, width, index, cancel, counts,
         [&](const ConcordanceQuery &, const ResultRecord &record, const std::vector<LikeSpanFinder::Span> &spans) {
             lines.clear();
             std::uint32_t occurrence = 0;

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <functional>
 
+class ConcordanceQuery;
 class TermIndexRegistry;
 class VariantTable;
 
@@ -19,6 +20,7 @@ enum class ConcordanceEnd {
     NoQuery, // the query lists every record or has no term: nothing to look for
     NoLines, // the query's terms occur nowhere
     Failed,  // the database could not be read, or a term not compiled
+    Cancelled, // the reader abandoned the read: nothing to show
 };
 
 struct ConcordanceOutcome {
@@ -39,17 +41,30 @@ inline constexpr std::size_t kConcordanceLineCap = 2'000'000;
 // lineCap lines. No statement text is made from the query. With variants,
 // the terms are read as the variant search reads them
 // (ConcordanceQuery::fromQueryText). When cancel (may be null) is set, it
-// stops within moments: Failed with interruptedFailure(). Shows nothing.
+// stops within moments: Cancelled. Shows nothing; safe to run on a worker
+// thread.
 ConcordanceOutcome readConcordance(const DatabaseLocation &location, const QString &queryText, int width,
                                    const VariantTable *variants = nullptr, TermIndexRegistry *index = nullptr,
                                    const std::atomic<bool> *cancel = nullptr,
+                                   std::size_t lineCap = kConcordanceLineCap);
+
+// The same for a query already read (an extended one among them:
+// ConcordanceQuery::fromExtended, whose lines are the occurrences that take
+// part in each record's match).
+ConcordanceOutcome readConcordance(const DatabaseLocation &location, const ConcordanceQuery &query, int width,
+                                   TermIndexRegistry *index = nullptr, const std::atomic<bool> *cancel = nullptr,
                                    std::size_t lineCap = kConcordanceLineCap);
 
 // The same lines, handed to emit one record at a time (the record and its
 // lines, whose record field is 0) as they are found, in result order,
 // without holding them: for output that is written as it is made. The
 // outcome's concordance is empty but for its counts.
-ConcordanceOutcome streamConcordance(
-    const DatabaseLocation &location, const QString &queryText, int width, const VariantTable *variants,
-    TermIndexRegistry *index, const std::atomic<bool> *cancel,
-    const std::function<void(const Concordance::Record &record, const std::vector<Concordance::Line> &lines)> &emit);
+using ConcordanceEmit
+    = std::function<void(const Concordance::Record &record, const std::vector<Concordance::Line> &lines)>;
+ConcordanceOutcome streamConcordance(const DatabaseLocation &location, const QString &queryText, int width,
+                                     const VariantTable *variants, TermIndexRegistry *index,
+                                     const std::atomic<bool> *cancel, const ConcordanceEmit &emit);
+// The same for a query already read.
+ConcordanceOutcome streamConcordance(const DatabaseLocation &location, const ConcordanceQuery &query, int width,
+                                     TermIndexRegistry *index, const std::atomic<bool> *cancel,
+                                     const ConcordanceEmit &emit);

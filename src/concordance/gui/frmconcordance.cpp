@@ -2,8 +2,8 @@
 
 #include "concordancemodel.h"
 #include "concordanceorder.h"
-#include "concordancesource.h"
 #include "fonts.h"
+#include "layoutchoice.h"
 #include "messagebox.h"
 #include "modtamvex.h"
 
@@ -29,7 +29,10 @@ FrmConcordance::FrmConcordance(QWidget *owner) : TamvexForm(QStringLiteral("FrmC
     // A window of its own that goes with its owner.
     setWindowFlag(Qt::Window, true);
     setWindowTitle(productLabel() + tr("-關鍵字索引"));
-    resize(900, 560);
+    // Its design size, or less on a screen that cannot hold it (a high
+    // scale factor): every control within reach.
+    const QRect available = LayoutChoice::availableArea(owner);
+    resize(std::min(900, available.width() * 9 / 10), std::min(560, available.height() * 9 / 10));
     createControls();
 }
 
@@ -52,7 +55,7 @@ void FrmConcordance::createControls()
     m_width = new QSpinBox(this);
     m_width->setObjectName(QStringLiteral("width"));
     m_width->setRange(1, 200);
-    m_width->setValue(12);
+    m_width->setValue(DefaultWidth);
     m_width->setPrefix(tr("前後 "));
     m_width->setSuffix(tr(" 字"));
     m_export = new QPushButton(tr("匯出…"), this);
@@ -90,7 +93,7 @@ void FrmConcordance::createControls()
     connect(m_sort, &QComboBox::currentIndexChanged, this, &FrmConcordance::applyView);
     connect(m_width, &QSpinBox::valueChanged, this, [this] {
         if (m_concordance)
-            reread();
+            Q_EMIT widthChanged();
     });
     connect(m_export, &QPushButton::clicked, this, &FrmConcordance::askExport);
     connect(m_copy, &QPushButton::clicked, this, &FrmConcordance::copySelection);
@@ -98,6 +101,7 @@ void FrmConcordance::createControls()
     // and so does Enter (seen before the view, which would only move on).
     connect(m_list, &QTableView::doubleClicked, this, [this](const QModelIndex &index) { activateRow(index.row()); });
     m_list->installEventFilter(this);
+    m_filter->installEventFilter(this); // Escape there stops a read as well
 }
 
 bool FrmConcordance::eventFilter(QObject *watched, QEvent *event)
@@ -109,53 +113,76 @@ bool FrmConcordance::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    if (event->type() == QEvent::KeyPress && m_reading && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        Q_EMIT abandonWanted();
+        return true;
+    }
     return TamvexForm::eventFilter(watched, event);
 }
 
-bool FrmConcordance::showConcordance(const DatabaseLocation &location, const QString &queryText,
-                                     const VariantTable *variants, TermIndexRegistry *index)
+int FrmConcordance::width() const
 {
-    const DatabaseLocation oldLocation = m_location;
-    const QString oldQuery = m_query;
-    const VariantTable *oldVariants = m_variants;
-    m_location = location;
-    m_query = queryText;
-    m_variants = variants;
-    m_index = index;
-    if (!reread()) {
-        m_location = oldLocation;
-        m_query = oldQuery;
-        m_variants = oldVariants;
-        return false;
-    }
-    Show();
-    m_list->setFocus(Qt::OtherFocusReason);
-    return true;
+    return m_width->value();
 }
 
-bool FrmConcordance::reread()
+void FrmConcordance::beginRead(const QString &queryText)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    ConcordanceOutcome outcome = readConcordance(m_location, m_query, m_width->value(), m_variants, m_index);
-    QApplication::restoreOverrideCursor();
+    m_reading = true;
+    m_count->setText(tr("Reading the occurrences of «%1»… (Esc stops)").arg(queryText));
+}
+
+void FrmConcordance::endRead()
+{
+    m_reading = false;
+    m_count->setText(m_countText);
+}
+
+bool FrmConcordance::showRead(const QString &queryText, const ConcordanceOutcome &outcome, Tell tell)
+{
+    m_reading = false;
+    QString untold; // what a read that found no lines has to say
     switch (outcome.end) {
+    case ConcordanceEnd::Cancelled:
+        endRead();
+        return false;
     case ConcordanceEnd::Failed:
+        endRead();
         MessageBox::showFailure(outcome.failure);
         return false;
     case ConcordanceEnd::NoQuery:
-        MessageBox::show(tr("關鍵字索引需要搜尋的關鍵字：請先輸入關鍵字並搜尋，再按 F9。"));
-        return false;
+        untold = tr("關鍵字索引需要搜尋的關鍵字：請先輸入關鍵字並搜尋，再按 F9。");
+        break;
     case ConcordanceEnd::NoLines:
-        MessageBox::show(tr("關鍵字索引：搜尋結果的內文中沒有「%1」出現之處。").arg(m_query));
-        return false;
+        untold = tr("關鍵字索引：搜尋結果的內文中沒有「%1」出現之處。").arg(queryText);
+        break;
     case ConcordanceEnd::Lines:
         break;
     }
-    m_concordance = std::make_shared<const Concordance>(std::move(outcome.concordance));
+    if (!untold.isEmpty()) {
+        if (tell == Tell::ByMessage) {
+            endRead();
+            MessageBox::show(untold);
+        } else {
+            // The lines of the previous search stay, marked as such.
+            m_current = false;
+            m_countText = tr("These lines belong to the previous search «%1»; the listed search «%2» has none. "
+                             "Press F9 after a search with terms.")
+                              .arg(m_query, queryText);
+            m_count->setText(m_countText);
+        }
+        return false;
+    }
+    m_query = queryText;
+    m_current = true;
+    m_concordance = std::make_shared<const Concordance>(outcome.concordance);
     const auto sort = ConcordanceSort(m_sort->currentData().toInt());
     m_model->setConcordance(m_concordance, filteredLines(*m_concordance, sortedLines(*m_concordance, sort),
                                                          m_filter->text()));
     updateCount();
+    if (tell == Tell::ByMessage) {
+        Show();
+        m_list->setFocus(Qt::OtherFocusReason);
+    }
     return true;
 }
 
@@ -172,9 +199,19 @@ void FrmConcordance::updateCount()
 {
     const std::size_t lines = m_concordance->lines.size();
     QString text = tr("共 %L1 處，出自 %L2 筆記錄").arg(qulonglong(lines)).arg(qulonglong(m_concordance->records.size()));
+    // Past the cap the lines stop but every occurrence is counted.
+    if (m_concordance->occurrences > lines)
+        text = tr("%L1 occurrences; only the first %L2 are shown, from %L3 records")
+                   .arg(qulonglong(m_concordance->occurrences))
+                   .arg(qulonglong(lines))
+                   .arg(qulonglong(m_concordance->records.size()));
     if (m_model->view().size() != lines)
         text += tr("（篩選後 %L1 處）").arg(qulonglong(m_model->view().size()));
-    m_count->setText(text);
+    if (!m_current)
+        text = tr("Previous search «%1»: ").arg(m_query) + text;
+    m_countText = text;
+    if (!m_reading)
+        m_count->setText(text);
 }
 
 void FrmConcordance::activateRow(int row)

@@ -2,7 +2,7 @@
 
 #include "concordance.h"
 #include "concordanceexport.h"
-#include "databaselocation.h"
+#include "concordancesource.h"
 #include "tamvexform.h"
 
 #include <QString>
@@ -17,30 +17,46 @@ class QPushButton;
 class QSpinBox;
 class QTableView;
 
-class TermIndexRegistry;
-class VariantTable;
 
 // The concordance window: every occurrence of the current query's terms in
 // the content of its result records, one line each as title, left context,
 // hit and right context, with a count, a filter, a choice of order and of
 // context width, export to a file and copy to the clipboard. Activating a
 // line (double-click or Enter) hands its record and occurrence to whoever
-// shows records (lineActivated).
+// shows records (lineActivated). The owner reads the lines (on its runner,
+// so that a long read can be abandoned) and hands them in (showRead).
 class FrmConcordance : public TamvexForm {
     Q_OBJECT
 public:
     explicit FrmConcordance(QWidget *owner = nullptr);
     ~FrmConcordance() override;
 
-    // Reads the lines of queryText from the database at location and shows
-    // the window with them. No query, no occurrence or a failure: the
-    // message is shown, the window keeps what it showed and false is
-    // returned. variants: the table the search of the listed rows used (null
-    // for an exact search); index: the collection's term index, read when it
-    // fits (null: the table is read whole). Both must outlive the window's
-    // use of them.
-    bool showConcordance(const DatabaseLocation &location, const QString &queryText,
-                         const VariantTable *variants = nullptr, TermIndexRegistry *index = nullptr);
+    // How the outcome of a read is told: by a message box (F9, a new
+    // width), or in the window's own count line (following a new search
+    // while the window is open).
+    enum class Tell { ByMessage, InWindow };
+    static constexpr int DefaultWidth = 12;
+
+    // The lines of queryText are being read (the owner reads them on its
+    // runner): the count line says so and Escape asks to abandon the read
+    // (abandonWanted).
+    void beginRead(const QString &queryText);
+    // The read was abandoned: the window shows what it showed before.
+    void endRead();
+    // Shows the lines a read of queryText found and, told ByMessage, shows
+    // the window with the focus in its list. No query, no occurrence or a
+    // failure: told ByMessage, the message is shown and the window keeps
+    // what it showed; told InWindow, the lines stay and the count line says
+    // that they belong to the previous search (a failure is still shown as
+    // a message). False when no lines of queryText are on view.
+    bool showRead(const QString &queryText, const ConcordanceOutcome &outcome, Tell tell);
+    // The context width chosen: each side of the hit, in characters.
+    int width() const;
+    // The query whose lines the window shows (empty before the first).
+    const QString &shownQuery() const { return m_query; }
+    // False while the lines on view belong to an earlier search than the
+    // listed one.
+    bool isCurrent() const { return m_current; }
 
     // Writes the lines on view, in their order, to path: CSV when its name
     // ends in ".csv", TSV otherwise. A failure is shown; false then.
@@ -64,13 +80,17 @@ Q_SIGNALS:
     // occurrences in the content that matched that same text (from 0).
     void lineActivated(int resultRow, const QString &subject, const QString &htm, int occurrence, const QString &hit,
                        int sameHit);
+    // The reader chose another context width: the lines are to be read
+    // again for it.
+    void widthChanged();
+    // Escape while a read runs.
+    void abandonWanted();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createControls();
-    bool reread();
     void applyView();
     void updateCount();
     void askExport();
@@ -84,9 +104,9 @@ private:
     QPushButton *m_copy = nullptr;
     QTableView *m_list = nullptr;
 
-    DatabaseLocation m_location;
-    QString m_query;
-    const VariantTable *m_variants = nullptr;
-    TermIndexRegistry *m_index = nullptr;
+    QString m_query;       // the query whose lines are on view
+    QString m_countText;   // the count line as the lines on view make it
+    bool m_current = true; // the lines on view are the listed search's
+    bool m_reading = false;
     std::shared_ptr<const Concordance> m_concordance;
 };

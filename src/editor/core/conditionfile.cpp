@@ -1,5 +1,7 @@
 #include "conditionfile.h"
 
+#include "regularfile.h"
+
 #include <QCoreApplication>
 
 #include "conditiontext.h"
@@ -23,7 +25,7 @@ QString noFileChosen()
 }
 
 // Why a file cannot be read, in the reader's words where we know them.
-QString unreadableReason(const QString &path, const QFile &file)
+QString unreadableReason(const QString &path, const QString &systemReason)
 {
     if (path.endsWith(QLatin1Char('/')))
         return noFileChosen();
@@ -32,7 +34,7 @@ QString unreadableReason(const QString &path, const QFile &file)
         return QCoreApplication::translate("ConditionFile", "找不到這個檔案（可能已被移除或改名）。");
     if (!info.isFile())
         return QCoreApplication::translate("ConditionFile", "這不是檔案。");
-    return QCoreApplication::translate("ConditionFile", "無法讀取這個檔案（%1）。").arg(file.errorString());
+    return QCoreApplication::translate("ConditionFile", "無法讀取這個檔案（%1）。").arg(systemReason);
 }
 
 // Where a path cannot take a new file, the reason; empty when it can.
@@ -61,12 +63,18 @@ QString fullPath(const QString &folder, const QString &name)
 
 Result<QString> load(const QString &path)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return fileFailure(FailureNumber::FileIo, path, unreadableReason(path, file));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return fileFailure(FailureNumber::FileIo, path, QCoreApplication::translate("ConditionFile", "讀取失敗（%1）。").arg(file.errorString()));
+    // Opened without blocking and checked on the open handle: a FIFO or a
+    // device swapped in for the file is refused, never waited for or read.
+    RegularFile file = RegularFile::open(path, MaxFileBytes);
+    if (!file.isOpen()) {
+        const QString why = file.refusal() == FileRefusal::TooLarge
+            ? QCoreApplication::translate("ConditionFile", "檔案太大（超過 %1 MB），不是條件檔。").arg(MaxFileBytes >> 20)
+            : unreadableReason(path, file.reasonText());
+        return fileFailure(FailureNumber::FileIo, path, why);
+    }
+    QByteArray bytes;
+    if (!file.readAll(bytes))
+        return fileFailure(FailureNumber::FileIo, path, QCoreApplication::translate("ConditionFile", "讀取失敗（%1）。").arg(file.reasonText()));
     Result<QString> text = ConditionText::fromFileBytes(bytes);
     if (!text)
         return fileFailure(text.failure().number, path, text.failure().description);

@@ -9,6 +9,9 @@
 // which.
 namespace ConditionFile {
 
+// The largest file that is loaded: a condition file holds a few lines.
+inline constexpr qint64 MaxFileBytes = qint64(16) << 20;
+
 // The full path of a file in a folder: the folder path, then "/" only when
 // the folder path does not already end with one, then the bare name. The
 // root folder gives "/name"; an empty name gives the folder path ending
@@ -17,7 +20,8 @@ QString fullPath(const QString &folder, const QString &name);
 
 // Takes a full path; returns the file's text for the text box
 // (ConditionText::fromFileBytes). Fails with FailureNumber::FileIo when the
-// file is missing, is not a file or cannot be read, with
+// file is missing, is not a regular file (a FIFO or a device is never
+// waited for), is larger than MaxFileBytes or cannot be read, with
 // FailureNumber::BadCharacter when its bytes are not code page 950 text;
 // every description names the path.
 Result<QString> load(const QString &path);

@@ -3,9 +3,14 @@
 #include "clioptions.h"
 #include "clioutput.h"
 #include "collectionpaths.h"
+#include "concordancequery.h"
 #include "contentdatabase.h"
 #include "databaselocation.h"
+#include "extendedcommands.h"
+#include "extendedmatcher.h"
+#include "extendedsearch.h"
 #include "highlightedpagewriter.h"
+#include "indexhint.h"
 #include "importcommand.h"
 #include "indexprogress.h"
 #include "kwiccommand.h"
@@ -24,6 +29,10 @@
 #include <optional>
 
 namespace {
+
+const QString kFolder = QStringLiteral("--program-folder");
+const QString kVariants = QStringLiteral("--variants");
+const QString kExtended = QStringLiteral("--extended");
 
 QString tr(const char *text)
 {
@@ -51,14 +60,15 @@ void writeRows(const ResultRows &rows)
 
 QString usageText()
 {
-    return tr("usage: tamvex-cli statement [--variants] [--program-folder DIR] QUERY\n"
-              "       tamvex-cli search [--variants] [--program-folder DIR] QUERY\n"
+    return tr("usage: tamvex-cli statement [--variants] [--extended] [--program-folder DIR] QUERY\n"
+              "       tamvex-cli search [--variants] [--extended] [--program-folder DIR] QUERY\n"
               "       tamvex-cli index [--program-folder DIR]\n"
               "       tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS\n"
-              "       tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY\n"
+              "       tamvex-cli kwic [--variants] [--extended] [--raw] [--program-folder DIR] [--width N] QUERY\n"
               "       tamvex-cli import [--into DIR] [--encoding NAME] [--split auto|none|REGEX] SOURCE...\n"
               "--variants: each character also finds its variant and traditional forms\n"
-              "(the table variant-classes.txt and variant-edits.txt of the folder)\n");
+              "(the table variant-classes.txt beside the program, with variant-edits.txt there and in DIR)\n"
+              "--extended: the query is read in the extended language (NEAR/n, BEFORE/n, |, -, !)\n");
 }
 
 int usage()
@@ -85,7 +95,7 @@ int failed(const Failure &failure)
 CollectionPaths pathsOf(const CliArguments &arguments)
 {
     const QString folder = arguments.value(QStringLiteral("--program-folder"));
-    return CollectionPaths::forCollection(folder.isEmpty() ? ProgramFolder() : folder, installationFolder());
+    return CollectionPaths::forCollection(folder.isEmpty() ? ProgramFolder() : folder, InstallationFolder());
 }
 
 // The variant table when --variants was given. A failure is told on
@@ -95,7 +105,7 @@ std::optional<VariantTable> variantTable(const CliArguments &arguments, const Co
     failed = false;
     if (!arguments.has(QStringLiteral("--variants")))
         return std::nullopt;
-    Result<VariantTable> table = VariantTable::load(paths.folder);
+    Result<VariantTable> table = VariantTable::load(paths.dataFolder, paths.folder);
     if (!table) {
         CliOutput::errLine(failureReport(table.failure()));
         failed = true;
@@ -116,6 +126,8 @@ int statement(const CliArguments &arguments)
     const std::optional<VariantTable> variants = variantTable(arguments, paths, tableFailed);
     if (tableFailed)
         return 2;
+    if (arguments.has(kExtended))
+        return extendedStatement(arguments.operands.first(), variants ? &*variants : nullptr);
     const QueryPlan plan = planOf(arguments.operands.first(), variants);
     CliOutput::outText(searchModeText(plan.mode) + QLatin1Char('\n') + plan.TermsText + QLatin1Char('\n')
                        + plan.SqlText + QLatin1Char('\n'));
@@ -133,7 +145,17 @@ int search(const CliArguments &arguments)
     // A script's search lives too short to finish a build: it uses a kept
     // index (made by "index") and otherwise scans.
     TermIndexRegistry index(location.tmpFolder, IndexBuilding::OnRequest);
-    const SearchOutcome outcome = runSearch(planOf(arguments.operands.first(), variants), location, &index);
+    std::shared_ptr<const ExtendedMatcher> extended;
+    if (arguments.has(kExtended)) {
+        extended = readExtendedQuery(arguments.operands.first(), variants ? &*variants : nullptr);
+        if (!extended)
+            return 2;
+    }
+    const SearchOutcome outcome
+        = extended ? runExtendedSearch(*extended, trimBlanks(arguments.operands.first()), location, &index)
+                   : runSearch(planOf(arguments.operands.first(), variants), location, &index);
+    if (outcome.end == SearchEnd::Rows || outcome.end == SearchEnd::NoRows)
+        tellWhenUnindexed(stderr, location.database, index, paths.folder);
     switch (outcome.end) {
     case SearchEnd::Failed:
         return failed(outcome.failure);
@@ -197,8 +219,15 @@ int kwic(const CliArguments &arguments)
     const std::optional<VariantTable> variants = variantTable(arguments, paths, tableFailed);
     if (tableFailed)
         return 2;
-    return kwicCommand(DatabaseLocation::of(paths), arguments.operands.first(), width,
-                       variants ? &*variants : nullptr);
+    const FormulaCells formulas = arguments.has(QStringLiteral("--raw")) ? FormulaCells::Raw : FormulaCells::Quoted;
+    const QString &text = arguments.operands.first();
+    if (arguments.has(kExtended)) {
+        std::shared_ptr<const ExtendedMatcher> extended = readExtendedQuery(text, variants ? &*variants : nullptr);
+        return extended ? kwicCommand(DatabaseLocation::of(paths), ConcordanceQuery::fromExtended(extended), width, formulas,
+                                       paths.folder) : 2;
+    }
+    const Result<ConcordanceQuery> query = ConcordanceQuery::fromQueryText(text, variants ? &*variants : nullptr);
+    return query.ok() ? kwicCommand(DatabaseLocation::of(paths), query.value(), width, formulas, paths.folder) : failed(query.failure());
 }
 
 // Makes the folder given by --into (else the programs' own) a collection of
@@ -225,16 +254,13 @@ struct Command {
     int (*run)(const CliArguments &);
 };
 
-const QString kFolder = QStringLiteral("--program-folder");
-const QString kVariants = QStringLiteral("--variants");
-
 // Every command of tamvex-cli, with what it accepts.
 const Command kCommands[] = {
-    {{QStringLiteral("statement"), {kVariants}, {kFolder}, 1, 1}, statement},
-    {{QStringLiteral("search"), {kVariants}, {kFolder}, 1, 1}, search},
+    {{QStringLiteral("statement"), {kVariants, kExtended}, {kFolder}, 1, 1}, statement},
+    {{QStringLiteral("search"), {kVariants, kExtended}, {kFolder}, 1, 1}, search},
     {{QStringLiteral("index"), {}, {kFolder}, 0, 0}, index},
     {{QStringLiteral("mark"), {kVariants}, {kFolder}, 2, 2}, mark},
-    {{QStringLiteral("kwic"), {kVariants}, {kFolder, QStringLiteral("--width")}, 1, 1}, kwic},
+    {{QStringLiteral("kwic"), {kVariants, kExtended, QStringLiteral("--raw")}, {kFolder, QStringLiteral("--width")}, 1, 1}, kwic},
     {{QStringLiteral("import"), {}, {QStringLiteral("--into"), QStringLiteral("--encoding"), QStringLiteral("--split")}, 1, -1},
      import},
 };

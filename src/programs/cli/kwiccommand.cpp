@@ -1,16 +1,18 @@
 #include "kwiccommand.h"
 
 #include "clioutput.h"
-#include "concordanceexport.h"
+#include "concordancequery.h"
 #include "concordancesource.h"
 #include "databaselocation.h"
+#include "indexhint.h"
 #include "termindexregistry.h"
 
 #include <QCoreApplication>
 
 #include <numeric>
 
-int kwicCommand(const DatabaseLocation &location, const QString &query, int width, const VariantTable *variants)
+int kwicCommand(const DatabaseLocation &location, const ConcordanceQuery &query, int width, FormulaCells formulas,
+                const QString &folder)
 {
     // A kept index ("tamvex-cli index") is read when it fits; none is built.
     TermIndexRegistry index(location.tmpFolder, IndexBuilding::OnRequest);
@@ -20,13 +22,13 @@ int kwicCommand(const DatabaseLocation &location, const QString &query, int widt
     one.width = width;
     std::vector<std::uint32_t> order;
     const ConcordanceOutcome outcome = streamConcordance(
-        location, query, width, variants, &index, nullptr,
+        location, query, width, &index, nullptr,
         [&](const Concordance::Record &record, const std::vector<Concordance::Line> &lines) {
             one.records.assign(1, record);
             one.lines = lines;
             order.resize(lines.size());
             std::iota(order.begin(), order.end(), 0u);
-            CliOutput::out(concordanceText(one, order, ConcordanceFormat::Tsv, false));
+            CliOutput::out(concordanceText(one, order, ConcordanceFormat::Tsv, ConcordanceHeader::None, formulas));
         });
     switch (outcome.end) {
     case ConcordanceEnd::Failed:
@@ -38,8 +40,11 @@ int kwicCommand(const DatabaseLocation &location, const QString &query, int widt
     case ConcordanceEnd::NoLines:
         CliOutput::errLine(QCoreApplication::translate("TamvexCli", "tamvex-cli kwic: no occurrence of the terms."));
         return 1;
+    case ConcordanceEnd::Cancelled: // no cancel is given: cannot happen
+        return 2;
     case ConcordanceEnd::Lines:
         break;
     }
+    tellWhenUnindexed(stderr, location.database, index, folder);
     return 0;
 }

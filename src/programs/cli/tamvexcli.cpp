@@ -9,6 +9,8 @@
 
 #include "clicommands.h"
 
+#include "scratchfiles.h"
+#include "systempath.h"
 #include "translation.h"
 
 #include <QCoreApplication>
@@ -16,14 +18,19 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char **argv)
 {
     // The application object carries the translation of the messages.
     QCoreApplication app(argc, argv);
     Translation::install();
+    // An interrupted index build removes its scratch files.
+    ScratchFiles::removeOnInterrupt();
     QStringList args;
+    // A collection folder as the system's bytes: a name that is not UTF-8
+    // is still reached.
     for (int i = 1; i < argc; ++i)
-        args << QString::fromUtf8(argv[i]);
+        args << (i > 1 && std::strcmp(argv[i - 1], "--program-folder") == 0 ? pathArgument(argv[i]) : QString::fromUtf8(argv[i]));
     return runCliCommand(args);
 }

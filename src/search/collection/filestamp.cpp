@@ -1,5 +1,6 @@
 #include "filestamp.h"
 
+#include "systempath.h"
 #include "vfsfile.h"
 
 #include <QFile>
@@ -30,15 +31,18 @@ bool nonEmptyFile(const QString &path)
 
 FileStamp FileStamp::of(const QString &path)
 {
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    if (canonical.isEmpty())
+    // The system's bytes are stat'ed and read; the text names the file in
+    // the index (a name that is not UTF-8 is named as well as text can).
+    const QByteArray native = resolvedPath(path);
+    const QString canonical = QFile::decodeName(native);
+    if (native.isEmpty())
         return {};
     // The inode is stamped before the head is read: a file replaced in
     // between gets the new head under the old inode, a stamp no index has.
     struct stat st {};
-    if (::stat(QFile::encodeName(canonical).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::stat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return {};
-    const VfsFile file(canonical);
+    const VfsFile file(path);
     std::vector<char> head(kHeadBytes);
     const std::int64_t got = file.isOpen() ? file.readHead(head.data(), std::int64_t(head.size())) : -1;
     if (got < 0)

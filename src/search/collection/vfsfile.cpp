@@ -1,5 +1,7 @@
 #include "vfsfile.h"
 
+#include "systempath.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -17,10 +19,10 @@ VfsFile::VfsFile(const QString &path)
     // The layer reads a main database's name as SQLite forms it (the name
     // followed by its journal names and parameters), and opens no symbolic
     // link: the name is the file's canonical path, as SQLite makes it too.
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    if (canonical.isEmpty())
+    // As the system's bytes: a folder name that is not UTF-8 stays as it is.
+    const QByteArray native = resolvedPath(path);
+    if (native.isEmpty())
         return;
-    const QByteArray native = QFile::encodeName(canonical);
     const QByteArray journal = native + "-journal", wal = native + "-wal";
     sqlite3_filename name = sqlite3_create_filename(native.constData(), journal.constData(), wal.constData(), 0, nullptr);
     if (!name)

@@ -18,6 +18,9 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -74,11 +77,37 @@ Failure unfinishedChangeFailure(const QString &path)
                        .arg(path)};
 }
 
+// SQLite's file layer opens paths of at most this many bytes (links resolved).
+constexpr int SqliteMaxPathBytes = 512;
+
+// True when path, its links resolved, is longer than SQLite opens: the
+// reason a file that is there cannot be opened, which no new installation
+// mends.
+bool pathTooLong(const QString &path)
+{
+    char *resolved = ::realpath(QFile::encodeName(path).constData(), nullptr);
+    const bool tooLong = resolved ? std::strlen(resolved) > std::size_t(SqliteMaxPathBytes) : errno == ENAMETOOLONG;
+    std::free(resolved);
+    return tooLong;
+}
+
+Failure pathTooLongFailure(const QString &path)
+{
+    return Failure{FailureNumber::DatabaseOpen,
+                   QCoreApplication::translate("ContentDatabase",
+                                               "Could not use the database '%1': its full path is longer than the %2 bytes the "
+                                               "database engine can open. Move the collection to a folder with a shorter path.")
+                       .arg(path)
+                       .arg(SqliteMaxPathBytes)};
+}
+
 Result<Handle> openSqlite(const QString &path)
 {
     sqlite3 *raw = nullptr;
     const int rc = openCollectionConnection(path, &raw);
     Handle db(raw, sqlite3_close_v2);
+    if (rc != SQLITE_OK && (rc & 0xff) == SQLITE_CANTOPEN && pathTooLong(path))
+        return pathTooLongFailure(path);
     if (rc != SQLITE_OK)
         return openFailure(path, QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));
     return db;
@@ -93,6 +122,8 @@ Result<Handle> openDatabase(const QString &path, ContentDatabase::Format format,
             return openFailure(path, QCoreApplication::translate("ContentDatabase", "it is not a file (a folder or a special file has its name). Remove it."));
         return Failure{FailureNumber::DatabaseOpen, QCoreApplication::translate("ContentDatabase", "Could not find file '%1'.").arg(path) + installAdvice()};
     case ContentDatabase::Format::Unknown:
+        if (pathTooLong(path))
+            return pathTooLongFailure(path);
         return openFailure(path, QCoreApplication::translate("ContentDatabase", "the file is neither an SQLite nor a Jet database, or cannot be read."));
     case ContentDatabase::Format::Jet:
         return openJetDatabase(path, 60000, cancel);

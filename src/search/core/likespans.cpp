@@ -49,11 +49,11 @@ Result<LikeSpanFinder> LikeSpanFinder::compile(const QString &term)
     return finder;
 }
 
-std::vector<LikeSpanFinder::Span> LikeSpanFinder::find(std::string_view utf8) const
+std::vector<LikeSpanFinder::Span> LikeSpanFinder::find(std::string_view utf8, SpanOverlap overlap) const
 {
     if (m_plainFinder && !mayHoldFoldingSigns(utf8))
-        return findPlain(utf8);
-    return findDecoded(utf8);
+        return findPlain(utf8, overlap);
+    return findDecoded(utf8, overlap);
 }
 
 bool LikeSpanFinder::mayHoldFoldingSigns(std::string_view utf8) const
@@ -64,14 +64,15 @@ bool LikeSpanFinder::mayHoldFoldingSigns(std::string_view utf8) const
         || (m_foldsLongS && utf8.find("\xC5\xBF") != std::string_view::npos);
 }
 
-std::vector<LikeSpanFinder::Span> LikeSpanFinder::findPlain(std::string_view utf8) const
+std::vector<LikeSpanFinder::Span> LikeSpanFinder::findPlain(std::string_view utf8, SpanOverlap overlap) const
 {
     std::vector<Span> spans;
     const std::size_t length = m_plainBytes->size();
     // The needle is whole UTF-8, so it is only ever found at a character's
     // first byte; the next search may start one byte on.
+    const std::size_t step = overlap == SpanOverlap::LeftToRight ? length : 1;
     for (std::size_t at = m_plainFinder->find(utf8, 0); at != SubstringFinder::npos;
-         at = m_plainFinder->find(utf8, at + 1))
+         at = m_plainFinder->find(utf8, at + step))
         spans.push_back(Span{at, at + length});
     return spans;
 }
@@ -101,7 +102,7 @@ bool segmentAt(const S &segment, const std::u32string &folded, const std::u32str
 }
 }
 
-std::vector<LikeSpanFinder::Span> LikeSpanFinder::findDecoded(std::string_view utf8) const
+std::vector<LikeSpanFinder::Span> LikeSpanFinder::findDecoded(std::string_view utf8, SpanOverlap overlap) const
 {
     std::vector<Span> spans;
     if (m_segments.empty())
@@ -131,6 +132,10 @@ std::vector<LikeSpanFinder::Span> LikeSpanFinder::findDecoded(std::string_view u
         if (!found)
             break;
         spans.push_back(Span{starts[begin], starts[pos]});
+        // Left to right, the next occurrence begins where this one ends
+        // (every match has at least one character).
+        if (overlap == SpanOverlap::LeftToRight)
+            begin = pos - 1;
     }
     return spans;
 }

@@ -11,6 +11,12 @@
 #include <string_view>
 #include <vector>
 
+// Which occurrences of a term a span finder gives.
+enum class SpanOverlap {
+    Every,       // one for each character at which a match begins
+    LeftToRight, // the first, then the first beginning at or after its end...
+};
+
 // Where a search term occurs inside a text, by the like rules of the search
 // (LikePattern): "%" any run, "_" one character, "[...]" and "[!...]" sets,
 // letters compared by Unicode simple case folding. A term is what the
@@ -31,15 +37,16 @@ public:
 
     // Every place where the term matches, by beginning: one span for each
     // character at which a match begins, the shortest match from there, so
-    // that overlapping occurrences are all given. Matches of no characters
-    // (an empty term, or "%" alone) give nothing.
-    std::vector<Span> find(std::string_view utf8) const;
+    // that overlapping occurrences are all given. LeftToRight: only those
+    // that a scan from the start finds without overlap, as marks are made.
+    // Matches of no characters (an empty term, or "%" alone) give nothing.
+    std::vector<Span> find(std::string_view utf8, SpanOverlap overlap = SpanOverlap::Every) const;
 
 private:
     using Segment = LikeSyntax::Segment;
 
-    std::vector<Span> findPlain(std::string_view utf8) const;
-    std::vector<Span> findDecoded(std::string_view utf8) const;
+    std::vector<Span> findPlain(std::string_view utf8, SpanOverlap overlap) const;
+    std::vector<Span> findDecoded(std::string_view utf8, SpanOverlap overlap) const;
     bool mayHoldFoldingSigns(std::string_view utf8) const;
 
     std::vector<Segment> m_segments; // split at "%"

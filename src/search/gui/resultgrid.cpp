@@ -160,6 +160,13 @@ void ResultGrid::setScrollBars(int setting)
     setVerticalScrollBarPolicy(setting & 2 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
+void ResultGrid::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        applyRowHeight();
+}
+
 int ResultGrid::rowHeightPixels() const
 {
     return verticalHeader()->defaultSectionSize();

@@ -3,6 +3,12 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include "systemerror.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <algorithm>
 
 RunStore::RunStore(const QString &scratchFolder, std::uint64_t memoryBudget)
@@ -15,16 +21,26 @@ bool RunStore::spill(Run &run, const std::vector<std::uint8_t> &bytes)
     if (!m_file) {
         m_file = std::make_unique<QTemporaryFile>(QDir(m_folder).filePath(QStringLiteral("tamvex-index-runs-XXXXXX.tmp")));
         if (!m_file->open()) {
-            m_error = QCoreApplication::translate("IndexBuild", "cannot create a scratch file in '%1': %2").arg(m_folder, m_file->errorString());
+            m_error = QCoreApplication::translate("IndexBuild", "cannot create a scratch file in '%1': %2").arg(m_folder, systemErrorText(errno));
             return false;
         }
+        // Read and written through its handle only: without a name it
+        // cannot outlive the process, however the process ends.
+        ::unlink(QFile::encodeName(m_file->fileName()).constData());
     }
     run.offset = m_spilled;
     run.spilled = true;
-    const qint64 size = qint64(bytes.size());
-    if (m_file->write(reinterpret_cast<const char *>(bytes.data()), size) != size) {
-        m_error = QCoreApplication::translate("IndexBuild", "cannot write the scratch file: %1").arg(m_file->errorString());
-        return false;
+    const char *from = reinterpret_cast<const char *>(bytes.data());
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::pwrite(m_file->handle(), from + done, bytes.size() - done, off_t(m_spilled + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            m_error = QCoreApplication::translate("IndexBuild", "cannot write the scratch file in '%1': %2")
+                          .arg(m_folder, systemErrorText(n == 0 ? ENOSPC : errno));
+            return false;
+        }
+        done += std::size_t(n);
     }
     m_spilled += run.size;
     return true;
@@ -54,8 +70,6 @@ bool RunStore::add(std::uint64_t sequence, std::uint32_t base, const std::vector
 bool RunStore::finish()
 {
     std::sort(m_runs.begin(), m_runs.end(), [](const Run &a, const Run &b) { return a.sequence < b.sequence; });
-    if (m_file && m_error.isEmpty() && !m_file->flush())
-        m_error = QCoreApplication::translate("IndexBuild", "cannot write the scratch file: %1").arg(m_file->errorString());
     return m_error.isEmpty();
 }
 

@@ -3,41 +3,30 @@
 #include <QCoreApplication>
 
 #include "postingcodec.h"
+#include "regularfile.h"
+#include "scratchfiles.h"
+#include "systemerror.h"
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 
 #include <xxhash.h>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <numeric>
 
 namespace IndexFile {
 namespace {
-
-constexpr char kMagic[8] = {'T', 'V', 'X', 'I', 'D', 'X', '0', '2'};
-constexpr std::uint32_t kVersion = 3;
-constexpr std::uint64_t kHeaderArea = kBlockBytes; // the header lives in the first block alone
-constexpr std::size_t kMaxPathBytes = 8192;
-
-struct Header {
-    char magic[8];
-    std::uint32_t version;
-    std::uint32_t pathBytes;
-    std::uint64_t device, inode, size;
-    std::int64_t modifiedNs, changedNs;
-    std::uint64_t headHash;
-    Layout layout;
-    std::uint64_t hashCount;
-    std::uint64_t hashesHash;
-    std::uint64_t areaHash; // of the whole header area with this field zero
-};
 
 Failure fileFailure(const QString &path, const QString &why)
 {
@@ -58,11 +47,16 @@ bool readAt(int fd, void *into, std::uint64_t bytes, std::uint64_t at)
     return true;
 }
 
+// False on a failed write, with errno set (0 for a write that took nothing).
 bool writeAt(int fd, const void *from, std::uint64_t bytes, std::uint64_t at)
 {
     const auto *p = static_cast<const char *>(from);
     while (bytes) {
         const ssize_t n = ::pwrite(fd, p, bytes, off_t(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0)
+            errno = ENOSPC; // a regular file takes nothing only when the disk is full
         if (n <= 0)
             return false;
         p += n;
@@ -82,17 +76,22 @@ std::vector<char> headerArea(const Header &header, const QByteArray &path)
     return area;
 }
 
+bool sameStamp(const Header &h, const FileStamp &s)
+{
+    return h.device == s.device && h.inode == s.inode && h.size == s.size && h.modifiedNs == s.modifiedNs
+        && h.changedNs == s.changedNs && h.headHash == s.headHash;
+}
+}
+
 std::uint64_t areaHash(std::vector<char> area)
 {
     std::memset(area.data() + offsetof(Header, areaHash), 0, sizeof(std::uint64_t));
     return XXH3_64bits(area.data(), area.size());
 }
 
-bool sameStamp(const Header &h, const FileStamp &s)
+std::uint64_t checksum(const void *data, std::size_t bytes)
 {
-    return h.device == s.device && h.inode == s.inode && h.size == s.size && h.modifiedNs == s.modifiedNs
-        && h.changedNs == s.changedNs && h.headHash == s.headHash;
-}
+    return XXH3_64bits(data, bytes);
 }
 
 QString fileNameFor(const FileStamp &stamp)
@@ -107,16 +106,70 @@ Writer::~Writer()
 {
     if (m_fd >= 0) {
         ::close(m_fd);
-        ::unlink(QFile::encodeName(m_tempPath).constData());
+        ::unlinkat(m_folder.descriptor(), m_tempName.constData(), 0);
     }
+    ScratchFiles::remove(m_scratchSlot);
 }
 
-bool Writer::open()
+namespace {
+// The temporary names are "<kept name>.<pid>.<n>.part".
+constexpr char kPartSuffix[] = ".part";
+
+// Removes the temporary files that processes no longer running left in the
+// folder (killed during a build); another live build's file is left alone.
+void removeStaleParts(int folder)
 {
-    m_tempPath = m_path + QStringLiteral(".%1.part").arg(::getpid());
-    m_fd = ::open(QFile::encodeName(m_tempPath).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!dir) {
+        if (fd >= 0)
+            ::close(fd);
+        return;
+    }
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (!name.startsWith("tamvex-index-") || !name.endsWith(kPartSuffix))
+            continue;
+        const QList<QByteArray> parts = name.split('.');
+        // tamvex-index-<h> . idx . <pid> [. <n>] . part
+        if (parts.size() < 4 || parts.at(1) != "idx")
+            continue;
+        bool number = false;
+        const pid_t pid = pid_t(parts.at(2).toLong(&number));
+        if (number && pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH)
+            ::unlinkat(folder, entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+}
+
+Status Writer::open()
+{
+    const QFileInfo kept(m_path);
+    m_folder = OwnFolder::open(kept.path());
+    if (!m_folder.isOpen())
+        return Failure{FailureNumber::DatabaseOpen, m_folder.failure()};
+    removeStaleParts(m_folder.descriptor());
+    m_name = QFile::encodeName(kept.fileName());
+    // Only a new file, never through a link: a name taken (by a link planted
+    // for this process's number, say) is passed over for the next.
+    for (int n = 0; n < 1000 && m_fd < 0; ++n) {
+        m_tempName = m_name + '.' + QByteArray::number(::getpid()) + '.' + QByteArray::number(n) + kPartSuffix;
+        m_fd = ::openat(m_folder.descriptor(), m_tempName.constData(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (m_fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (m_fd < 0)
+        return fileFailure(m_path, QCoreApplication::translate("IndexFile", "cannot be created (%1)").arg(systemErrorText(errno)));
+    m_scratchSlot = ScratchFiles::add(QFile::encodeName(kept.absolutePath()) + '/' + m_tempName);
     m_block.reserve(kBlockBytes);
-    return m_fd >= 0;
+    return {};
+}
+
+Failure Writer::writeFailure() const
+{
+    return fileFailure(m_path, QCoreApplication::translate("IndexFile", "cannot be written (%1)").arg(systemErrorText(m_error)));
 }
 
 bool Writer::flushBlock()
@@ -138,8 +191,10 @@ bool Writer::write(const void *data, std::size_t bytes)
         m_written += room;
         p += room;
         bytes -= room;
-        if (m_block.size() == kBlockBytes && !flushBlock())
+        if (m_block.size() == kBlockBytes && !flushBlock()) {
             m_failed = true;
+            m_error = errno;
+        }
     }
     return !m_failed;
 }
@@ -178,7 +233,7 @@ void Writer::packKeys(std::vector<std::uint64_t> &directory, std::string &groups
 Status Writer::finish(const CatalogueData &catalogue)
 {
     if (m_fd < 0 || m_failed)
-        return fileFailure(m_path, QCoreApplication::translate("IndexFile", "cannot be written"));
+        return writeFailure();
     Header h{};
     std::memcpy(h.magic, kMagic, sizeof kMagic);
     h.version = kVersion;
@@ -226,14 +281,25 @@ Status Writer::finish(const CatalogueData &catalogue)
     std::memcpy(area.data(), &h, sizeof h);
     ok = ok && writeAt(m_fd, m_blockHashes.data(), m_blockHashes.size() * 8, l.end)
         && writeAt(m_fd, area.data(), area.size(), 0);
-    ok = ::close(m_fd) == 0 && ok;
-    m_fd = -1;
-    const QByteArray temp = QFile::encodeName(m_tempPath);
-    if (!ok || ::rename(temp.constData(), QFile::encodeName(m_path).constData()) != 0) {
-        ::unlink(temp.constData());
-        return fileFailure(m_path, QCoreApplication::translate("IndexFile", "cannot be written"));
+    if (!ok && !m_error)
+        m_error = errno;
+    if (::close(m_fd) != 0 && ok) {
+        ok = false;
+        m_error = errno;
     }
-    return {};
+    m_fd = -1;
+    // The rename replaces whatever has the kept name, a link included,
+    // without following it.
+    const int folder = m_folder.descriptor();
+    if (ok && ::renameat(folder, m_tempName.constData(), folder, m_name.constData()) != 0) {
+        ok = false;
+        m_error = errno;
+    }
+    if (!ok)
+        ::unlinkat(folder, m_tempName.constData(), 0);
+    ScratchFiles::remove(m_scratchSlot);
+    m_scratchSlot = -1;
+    return ok ? Status() : Status(writeFailure());
 }
 
 Reader::~Reader()
@@ -244,12 +310,49 @@ Reader::~Reader()
         ::close(m_fd);
 }
 
+namespace {
+// Where a section of `bytes` bytes that follows one ending at `previousEnd`
+// starts: sections are aligned to 8.
+constexpr std::uint64_t aligned(std::uint64_t previousEnd)
+{
+    return (previousEnd + 7) / 8 * 8;
+}
+
+// a + b * c, or false when it does not fit in 64 bits.
+bool span(std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64_t &out)
+{
+    std::uint64_t product = 0;
+    return !__builtin_mul_overflow(b, c, &product) && !__builtin_add_overflow(a, product, &out);
+}
+}
+
+bool layoutFits(const Layout &l)
+{
+    // Every section lies where the writer puts it: right after the one
+    // before (aligned), its size given by the counts; the text ends the
+    // data. A forged count (records, keys) then contradicts the file.
+    if (l.postingsAt != kHeaderArea || l.keysAt < l.postingsAt || l.keysAt % 8 != 0 || l.records > UINT32_MAX
+        || l.keys > (std::uint64_t(1) << 40))
+        return false;
+    const std::uint64_t groups = (l.keys + kKeyGroup - 1) / kKeyGroup;
+    std::uint64_t end = 0;
+    return span(l.keysAt, groups, kDirectoryEntryBytes, end) && l.groupsAt == aligned(end)
+        && span(l.groupsAt, l.groupBytes, 1, end) && l.rowidsAt == aligned(end)
+        && span(l.rowidsAt, l.records, 8, end) && l.rowidOrderAt == aligned(end)
+        && span(l.rowidOrderAt, l.records, 4, end) && l.textOffsetsAt == aligned(end)
+        && span(l.textOffsetsAt, 2 * l.records + 1, 8, end) && l.textAt == aligned(end)
+        && span(l.textAt, l.textUnits, 2, end) && l.end == end;
+}
+
 Result<std::unique_ptr<Reader>> Reader::open(const QString &path, const FileStamp &stamp)
 {
     std::unique_ptr<Reader> r(new Reader);
-    r->m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (r->m_fd < 0)
-        return fileFailure(path, QCoreApplication::translate("IndexFile", "missing"));
+    // Opened without blocking and never through a link: a FIFO, a device or
+    // a link planted at the name is no index.
+    RegularFile file = RegularFile::open(path, kMaxFileBytes, FileLinks::Refuse);
+    if (!file.isOpen())
+        return fileFailure(path, file.reasonText());
+    r->m_fd = file.release();
     const off_t size = ::lseek(r->m_fd, 0, SEEK_END);
     Header h{};
     std::vector<char> area(kHeaderArea);
@@ -263,9 +366,13 @@ Result<std::unique_ptr<Reader>> Reader::open(const QString &path, const FileStam
     const QByteArray storedPath(area.data() + sizeof h, h.pathBytes);
     if (!sameStamp(h, stamp) || storedPath != stamp.path.toUtf8().left(h.pathBytes))
         return fileFailure(path, QCoreApplication::translate("IndexFile", "made for another database file"));
+    // The header's hash can be recomputed by anyone: every field is checked
+    // against the file's size and the other fields before anything is
+    // allocated by it.
     const Layout &l = h.layout;
-    const std::uint64_t dataBlocks = (l.end - kHeaderArea + kBlockBytes - 1) / kBlockBytes;
-    if (l.end < kHeaderArea || h.hashCount != dataBlocks || std::uint64_t(size) != l.end + h.hashCount * 8)
+    std::uint64_t expectedSize = 0;
+    if (!layoutFits(l) || h.hashCount != (l.end - kHeaderArea + kBlockBytes - 1) / kBlockBytes
+        || !span(l.end, h.hashCount, 8, expectedSize) || std::uint64_t(size) != expectedSize)
         return fileFailure(path, QCoreApplication::translate("IndexFile", "damaged (sizes)"));
     r->m_hashes.resize(h.hashCount);
     if (!readAt(r->m_fd, r->m_hashes.data(), h.hashCount * 8, l.end)

@@ -3,6 +3,8 @@
 #include "catalogue.h"
 #include "failure.h"
 #include "filestamp.h"
+#include "indexformat.h"
+#include "ownfolder.h"
 #include "postingsink.h"
 
 #include <QString>
@@ -22,27 +24,24 @@
 // rewritten under the program cannot raise a signal.
 namespace IndexFile {
 
-inline constexpr std::uint64_t kBlockBytes = 64 * 1024;
-// Keys are kept in groups of this many: a directory entry per group (its
-// first key, the offset of that key's list, where its entries start) and,
-// per key, the varint distance to the key before and its list's length.
-inline constexpr std::uint64_t kKeyGroup = 64;
-inline constexpr std::uint64_t kDirectoryEntryBytes = 24;
-
 // The name the index of a database is kept under inside a folder.
 QString fileNameFor(const FileStamp &stamp);
 
 // Streams an index file as the build hands over postings: written under a
 // temporary name beside path and put in place by finish(), so that a
-// reader never sees half a file; a writer dropped before finish() leaves
-// nothing behind.
+// reader never sees half a file; a writer dropped before finish() (or a
+// process interrupted, see ScratchFiles) leaves nothing behind, and the
+// next writer in the folder removes what processes that no longer run left.
+// The folder must be the program's own (OwnFolder); the temporary file is
+// made only as a new file, never through a link, and a link at path is
+// replaced, never followed.
 class Writer : public PostingSink {
 public:
     Writer(QString path, FileStamp stamp);
     ~Writer() override;
 
-    // False when the file could not be created.
-    bool open();
+    // Failure: the folder is not safe or the file could not be created.
+    Status open();
     bool add(TextKeys::Key key, const std::uint32_t *ordinals, std::size_t count) override;
     // Writes the catalogue, the checksums and the header, then renames.
     Status finish(const CatalogueData &catalogue);
@@ -53,11 +52,17 @@ private:
     bool writeArray(const void *data, std::size_t bytes); // aligned to 8
     void packKeys(std::vector<std::uint64_t> &directory, std::string &groups) const;
 
+    Failure writeFailure() const;
+
     QString m_path;
-    QString m_tempPath;
+    QByteArray m_name;     // the kept file's name in the folder
+    QByteArray m_tempName; // the temporary file's name in the folder
+    OwnFolder m_folder;
+    int m_scratchSlot = -1;
     FileStamp m_stamp;
     int m_fd = -1;
     bool m_failed = false;
+    int m_error = 0; // errno of the first failed write
     std::uint64_t m_written = 0; // bytes past the header area
     std::string m_block;
     std::vector<std::uint64_t> m_blockHashes;
@@ -66,14 +71,14 @@ private:
     std::string m_scratch;
 };
 
-// The sections of an opened index file, as byte ranges of the file:
-// keysAt is the key directory, groupsAt the packed key entries.
-struct Layout {
-    std::uint64_t records = 0;
-    std::uint64_t keys = 0;
-    std::uint64_t postingsAt = 0, keysAt = 0, groupsAt = 0, groupBytes = 0, rowidsAt = 0, rowidOrderAt = 0,
-                  textOffsetsAt = 0, textAt = 0, textUnits = 0, end = 0;
-};
+
+// The largest index file that is read: an index is a fraction of its
+// collection's size; far beyond any collection the file is not an index.
+inline constexpr qint64 kMaxFileBytes = qint64(64) << 30;
+
+// True when the sections of l lie one after the other as the writer puts
+// them, each of the size its counts give, and the text ends at l.end.
+bool layoutFits(const Layout &l);
 
 // An index file opened for reading. Sections are read block by block on
 // first use and checked against their checksums.

@@ -60,13 +60,12 @@ std::shared_ptr<const CollectionIndex> TermIndexRegistry::indexFor(const QString
 Status TermIndexRegistry::build(const QString &dbPath, const FileStamp &stamp,
                                 const std::function<void(const BuildProgress &)> &progress, sqlite3 *rows)
 {
-    if (!QDir().mkpath(m_keepFolder))
+    if (m_keepFolder.isEmpty())
         return Failure{FailureNumber::DatabaseOpen,
-                       QCoreApplication::translate("TermIndexRegistry", "Could not create the folder '%1' for the index.").arg(m_keepFolder)};
+                       QCoreApplication::translate("TermIndexRegistry", "No folder can hold the index.")};
     IndexFile::Writer writer(keptPath(stamp), stamp);
-    if (!writer.open())
-        return Failure{FailureNumber::DatabaseOpen,
-                       QCoreApplication::translate("TermIndexRegistry", "Could not write the index into the folder '%1'.").arg(m_keepFolder)};
+    if (const Status opened = writer.open(); !opened.ok())
+        return opened.failure();
     BuildOptions options;
     options.cancel = &m_cancel;
     options.progress = progress;

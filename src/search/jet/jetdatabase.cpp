@@ -1,5 +1,7 @@
 #include "jetdatabase.h"
 
+#include "regularfile.h"
+
 #include <QCoreApplication>
 
 #include "jetreaderprocess.h"
@@ -11,6 +13,10 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+
+#include <unistd.h>
+
+#include <limits>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
@@ -56,10 +62,13 @@ QHash<QString, CachedDatabase> &cache()
 
 bool isJetFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Opened without blocking: a FIFO at the name is no Jet file. Any size
+    // a regular file can have is looked at (only its first bytes are read).
+    const RegularFile file = RegularFile::open(path, std::numeric_limits<qint64>::max());
+    char head[19] = {};
+    if (!file.isOpen() || ::pread(file.descriptor(), head, sizeof head, 0) != ssize_t(sizeof head))
         return false;
-    const QByteArray mark = file.read(19).mid(4, 15);
+    const QByteArray mark(head + 4, 15);
     return mark == QByteArrayLiteral("Standard Jet DB") || mark == QByteArrayLiteral("Standard ACE DB");
 }
 

@@ -1,7 +1,10 @@
 #include "varianttable.h"
 
+#include "regularfile.h"
+
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QStringDecoder>
 
@@ -9,22 +12,19 @@
 #include <utility>
 
 namespace {
-using Neighbours = QHash<char32_t, QSet<char32_t>>;
+quint64 pairKey(char32_t a, char32_t b)
+{
+    return quint64(a) << 32 | b;
+}
 
 struct Entries {
-    Neighbours neighbours;         // symmetric: who finds whom directly
-    Neighbours links;              // outside form -> the forms it also takes the neighbours of
+    std::vector<std::u32string> groups;
+    QHash<char32_t, std::u32string> links; // outside form -> the forms it also takes the groups of
     QList<std::pair<char32_t, char32_t>> splits;
 };
 
-void connect(Neighbours &graph, char32_t a, char32_t b)
-{
-    if (a == b)
-        return;
-    graph[a].insert(b);
-    graph[b].insert(a);
-}
-
+// One entry: a group, a link or a split, each kept as it stands, so that a
+// line of any length costs its length.
 void readLine(QStringView line, Entries &entries)
 {
     qsizetype end = 0;
@@ -42,37 +42,31 @@ void readLine(QStringView line, Entries &entries)
     const qsizetype arrow = characters.indexOf(uint('>'));
     if (arrow == 1) {
         for (qsizetype i = 2; i < characters.size(); ++i) {
-            connect(entries.neighbours, characters[0], characters[i]);
-            if (characters[0] != characters[i])
-                entries.links[characters[0]].insert(characters[i]);
+            if (characters[0] == characters[i])
+                continue;
+            entries.groups.push_back({ char32_t(characters[0]), char32_t(characters[i]) });
+            entries.links[characters[0]].push_back(characters[i]);
         }
         return;
     }
     if (arrow != -1)
         return; // neither a group nor a link: "ab>c" joins nothing
-    for (qsizetype i = 0; i < characters.size(); ++i)
-        for (qsizetype k = i + 1; k < characters.size(); ++k)
-            connect(entries.neighbours, characters[i], characters[k]);
+    std::u32string group(characters.begin(), characters.end());
+    std::sort(group.begin(), group.end());
+    group.erase(std::unique(group.begin(), group.end()), group.end());
+    if (group.size() > 1)
+        entries.groups.push_back(std::move(group));
 }
 
-void cut(Neighbours &graph, char32_t a, char32_t b)
-{
-    if (auto it = graph.find(a); it != graph.end())
-        it->remove(b);
-    if (auto it = graph.find(b); it != graph.end())
-        it->remove(a);
-}
-
+// A FIFO, a device or a file far beyond any table is not read: opening
+// one never waits and reading one never fills the memory.
 Result<QString> readUtf8(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const FileBytes read = readRegularFile(path, VariantTable::MaxFileBytes);
+    if (!read.ok())
         return Failure { FailureNumber::FileIo,
-                         QCoreApplication::translate("VariantTable", "Cannot open the variant table: %1").arg(path) };
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return Failure { FailureNumber::FileIo,
-                         QCoreApplication::translate("VariantTable", "Cannot read the variant table: %1").arg(path) };
+                         QCoreApplication::translate("VariantTable", "Cannot read the variant table %1: %2").arg(path, read.reason) };
+    const QByteArray &bytes = read.bytes;
     QStringDecoder decoder(QStringDecoder::Utf8);
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
@@ -88,42 +82,56 @@ VariantTable VariantTable::fromTexts(const QStringList &texts)
     for (const QString &text : texts)
         for (const QStringView line : QStringView(text).split(QLatin1Char('\n')))
             readLine(line.trimmed(), entries);
-    for (const auto &[a, b] : std::as_const(entries.splits)) {
-        cut(entries.neighbours, a, b);
-        cut(entries.links, a, b);
-    }
-    QSet<std::pair<char32_t, char32_t>> split;
-    for (const auto &[a, b] : std::as_const(entries.splits)) {
-        split.insert({ a, b });
-        split.insert({ b, a });
-    }
     VariantTable table;
-    for (auto it = entries.neighbours.cbegin(); it != entries.neighbours.cend(); ++it) {
-        const char32_t c = it.key();
-        QSet<char32_t> found = it.value();
-        for (const char32_t target : entries.links.value(c))
-            found.unite(entries.neighbours.value(target));
-        found.remove(c);
-        std::u32string others;
-        for (const char32_t other : std::as_const(found))
-            if (!split.contains({ c, other }))
-                others.push_back(other);
-        if (others.empty())
-            continue;
-        std::sort(others.begin(), others.end());
-        table.m_members.insert(c, std::u32string(1, c) + others);
+    for (const auto &[a, b] : std::as_const(entries.splits)) {
+        table.m_splits.insert(pairKey(a, b));
+        table.m_splits.insert(pairKey(b, a));
     }
+    table.m_groups = std::move(entries.groups);
+    for (quint32 g = 0; g < table.m_groups.size(); ++g)
+        for (const char32_t c : table.m_groups[g])
+            table.m_groupsOf[c].append(g);
+    table.m_links = std::move(entries.links);
     return table;
 }
 
-Result<VariantTable> VariantTable::load(const QString &programFolder)
+bool VariantTable::isSplit(char32_t a, char32_t b) const
 {
-    const Result<QString> generated = readUtf8(programFolder + QLatin1Char('/') + QLatin1String(TableFile));
+    return !m_splits.isEmpty() && m_splits.contains(pairKey(a, b));
+}
+
+void VariantTable::addNeighbours(char32_t x, std::u32string &into) const
+{
+    const auto groups = m_groupsOf.constFind(x);
+    if (groups == m_groupsOf.constEnd())
+        return;
+    for (const quint32 g : *groups)
+        for (const char32_t member : m_groups[g])
+            if (member != x && !isSplit(x, member))
+                into.push_back(member);
+}
+
+Result<VariantTable> VariantTable::load(const QString &installationFolder, const QString &collectionFolder)
+{
+    const auto inFolder = [](const QString &folder, const char *name) {
+        return folder + QLatin1Char('/') + QLatin1String(name);
+    };
+    // One folder for both (the sample beside the programs) is read once.
+    const bool oneFolder = QFileInfo(installationFolder).canonicalFilePath()
+                           == QFileInfo(collectionFolder).canonicalFilePath();
+    QString tablePath = inFolder(installationFolder, TableFile);
+    if (!QFileInfo::exists(tablePath) && QFileInfo::exists(inFolder(collectionFolder, TableFile)))
+        tablePath = inFolder(collectionFolder, TableFile);
+    const Result<QString> generated = readUtf8(tablePath);
     if (!generated)
         return generated.failure();
     QStringList texts { generated.value() };
-    const QString editsPath = programFolder + QLatin1Char('/') + QLatin1String(EditsFile);
-    if (QFile::exists(editsPath)) {
+    QStringList editsPaths { inFolder(installationFolder, EditsFile) };
+    if (!oneFolder)
+        editsPaths.append(inFolder(collectionFolder, EditsFile));
+    for (const QString &editsPath : std::as_const(editsPaths)) {
+        if (!QFile::exists(editsPath))
+            continue;
         const Result<QString> edits = readUtf8(editsPath);
         if (!edits)
             return edits.failure();
@@ -134,6 +142,19 @@ Result<VariantTable> VariantTable::load(const QString &programFolder)
 
 std::u32string VariantTable::membersOf(char32_t c) const
 {
-    const auto it = m_members.constFind(c);
-    return it == m_members.constEnd() ? std::u32string(1, c) : *it;
+    // What c finds: its groups' members and, for an outside form, the
+    // groups' members of the forms it links to; never across a split.
+    std::u32string found;
+    addNeighbours(c, found);
+    if (const auto links = m_links.constFind(c); links != m_links.constEnd())
+        for (const char32_t target : *links)
+            if (!isSplit(c, target))
+                addNeighbours(target, found);
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    std::u32string members(1, c);
+    for (const char32_t other : found)
+        if (other != c && !isSplit(c, other))
+            members.push_back(other);
+    return members;
 }

@@ -3,10 +3,13 @@
 #include "failure.h"
 
 #include <QHash>
+#include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <string>
+#include <vector>
 
 // Which characters a character finds in a variant search. Read from table
 // texts of one entry a line (anything after the first blank or tab, and a
@@ -19,25 +22,45 @@
 // The generated table comes first, a collection's own edits after it.
 class VariantTable {
 public:
-    // The generated table and the collection maker's edits in ProgramFolder.
+    // The generated table, installed beside the programs, and edits: the
+    // installation's own and a collection maker's in the collection folder.
     static constexpr auto TableFile = "variant-classes.txt";
     static constexpr auto EditsFile = "variant-edits.txt";
 
-    // Reads ProgramFolder's table (required) and edits file (optional), both
-    // UTF-8. A missing or unreadable table, or a file that is not UTF-8, is a
-    // Failure naming the file.
-    static Result<VariantTable> load(const QString &programFolder);
+    // Reads the table beside the programs (installationFolder; a collection
+    // folder's own table only where the installation has none), then the
+    // installation's edits file and the collection folder's, each where
+    // there is one; the collection's edits come last, so that they add to
+    // the installed ones (a split there wins as anywhere). All UTF-8. A
+    // missing or unreadable table, or a file that is not UTF-8, is a Failure
+    // naming the file.
+    static Result<VariantTable> load(const QString &installationFolder, const QString &collectionFolder);
 
     // Builds the table from texts in the order given; splits win over any
     // group or link, wherever they stand.
     static VariantTable fromTexts(const QStringList &texts);
 
+    // The largest table or edits file that is read: the generated table is
+    // a few hundred kilobytes.
+    static constexpr qint64 MaxFileBytes = qint64(16) << 20;
+
     // The characters c finds: c first, then the others in code point order.
-    // Just c for a character without variants.
+    // Just c for a character without variants. Costs the sizes of the
+    // groups c (and the forms c links to) belongs to.
     std::u32string membersOf(char32_t c) const;
 
-    bool isEmpty() const { return m_members.isEmpty(); }
+    bool isEmpty() const { return m_groupsOf.isEmpty(); }
 
 private:
-    QHash<char32_t, std::u32string> m_members; // only characters with variants
+    bool isSplit(char32_t a, char32_t b) const;
+    // The members of every group x belongs to, x and its split partners
+    // left out.
+    void addNeighbours(char32_t x, std::u32string &into) const;
+
+    // Each group is kept once, as it was read (a link s>t is the group st):
+    // a group of n characters costs n, not the n * n pairs it makes.
+    std::vector<std::u32string> m_groups;
+    QHash<char32_t, QList<quint32>> m_groupsOf; // character -> its groups
+    QHash<char32_t, std::u32string> m_links;    // outside form -> the forms it takes the groups of
+    QSet<quint64> m_splits;                     // both orders of every split pair
 };

@@ -1,5 +1,8 @@
 #include "highlightedpagewriter.h"
 
+#include "big5table.h"
+#include "pagebase.h"
+
 #include <QCoreApplication>
 
 #include "filetests.h"
@@ -36,10 +39,13 @@ void ensureTmpFolder(const QString &tempPagePath, HighlightReport &report)
 }
 
 // Why a page was not read, for the report.
-QString refusal(PageFileState state)
+QString refusal(PageFileState state, const QString &path)
 {
     switch (state) {
     case PageFileState::CannotOpen:
+        // A link to nothing is missing too.
+        if (!QFileInfo::exists(path))
+            return QCoreApplication::translate("HighlightedPageWriter", "The page file of this record is missing");
         return QCoreApplication::translate("HighlightedPageWriter", "Cannot open the page");
     case PageFileState::NotAFile:
         return QCoreApplication::translate("HighlightedPageWriter",
@@ -54,15 +60,31 @@ QString refusal(PageFileState state)
     return QCoreApplication::translate("HighlightedPageWriter", "Cannot read the page");
 }
 
-// In place of a page that is no page (a FIFO, a device) or is too large to
-// be one, the view shows why, in the page's own encoding.
+// The notice's text in the temporary page's code page 950; a character it
+// cannot hold (a file name's) is written as a character reference.
+QByteArray big5WithReferences(const QString &text)
+{
+    QStringEncoder toBig5("windows-950", QStringEncoder::Flag::Stateless);
+    QByteArray bytes;
+    for (const char32_t c : text.toUcs4()) {
+        const QByteArray encoded = toBig5.encode(QString::fromUcs4(&c, 1));
+        const std::u16string back = Big5Table::instance().decode(encoded);
+        if (back.size() == 1 && char32_t(back.front()) == c)
+            bytes += encoded;
+        else
+            bytes += "&#" + QByteArray::number(quint32(c)) + ';';
+    }
+    return bytes;
+}
+
+// In place of a page that is no page (a FIFO, a device), is too large to be
+// one or cannot be opened (missing), the view shows why, in the reader's
+// language: never an empty page, nor the browser's own error page.
 QByteArray noticePage(const Failure &why)
 {
-    QStringEncoder toBig5("windows-950");
-    const QString text = why.description.toHtmlEscaped();
     return QByteArrayLiteral("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=big5\">"
                              "</head><body><p>")
-           + toBig5.encode(text) + QByteArrayLiteral("</p></body></html>\r\n");
+           + big5WithReferences(why.description.toHtmlEscaped()) + QByteArrayLiteral("</p></body></html>\r\n");
 }
 
 // The whole page file, or empty when it cannot be opened or read through:
@@ -71,9 +93,8 @@ QByteArray readPage(const QString &path, HighlightReport &report)
 {
     PageFile page = readPageFile(path);
     if (page.state != PageFileState::Read) {
-        fail(report, FailureNumber::FileIo, refusal(page.state), path);
-        if (page.state == PageFileState::NotAFile || page.state == PageFileState::TooLarge)
-            report.notice = true;
+        fail(report, FailureNumber::FileIo, refusal(page.state, path), path);
+        report.notice = page.state != PageFileState::ReadFailed;
         return QByteArray();
     }
     report.pageRead = true;
@@ -132,11 +153,19 @@ HighlightReport writeHighlightedPageReport(const QString &programFolder, const Q
     ensureTmpFolder(tempPagePath, report);
     report.recordPage = recordPagePath(programFolder, pagePath);
     const QByteArray page = readPage(report.recordPage, report);
-    writeTempPage(tempPagePath,
-                  report.notice     ? noticePage(report.failures.last())
-                  : variants        ? markPageVariants(page, report.terms, *variants, &report.marks)
-                                    : markPage(page, report.terms, &report.marks),
-                  report);
+    if (report.notice) {
+        writeTempPage(tempPagePath, noticePage(report.failures.last()), report);
+        return report;
+    }
+    QByteArray marked = variants ? markPageVariants(page, report.terms, *variants, &report.marks)
+                                 : markPage(page, report.terms, &report.marks);
+    // A temporary page kept elsewhere (the reader's cache, for a folder that
+    // cannot be written) resolves the page's relative references as the
+    // program folder's tmp folder would: its own pictures and styles.
+    const QString ownTmp = joinTail(programFolder, QStringLiteral("/tmp"));
+    if (!page.isEmpty() && QFileInfo(tempPagePath).absolutePath() != QFileInfo(ownTmp).absoluteFilePath())
+        marked = withBaseFolder(marked, ownTmp);
+    writeTempPage(tempPagePath, marked, report);
     return report;
 }
 

@@ -13,9 +13,11 @@ class VariantTable;
 // as stored (relative to the folder) and the terms text. Steps, in order:
 // cut the terms; make sure the temporary page's folder exists (programFolder
 // + "/tmp", or the work folder that stands in for it); read the page file
-// whole (missing, a folder, an empty path or unreadable gives an empty page;
-// a FIFO, a device or a file beyond PageSizeLimit is not read, and a short
-// notice page saying why takes the marked page's place); mark the terms;
+// whole (a file that cannot be read through gives an empty page; a missing
+// file, a folder, an empty path, a FIFO, a device or a file beyond
+// PageSizeLimit is not read, and a short notice page in the reader's
+// language saying why, naming the file, takes the marked page's place);
+// mark the terms;
 // delete an ordinary file at tempPagePath; create it anew
 // empty; write the marked bytes (a file written only in part is removed).
 // A failing step is skipped and the next one

@@ -2,10 +2,36 @@
 
 #include <Qt>
 
+namespace {
+// The keys that act only with Ctrl held (Shift as well or not: Ctrl++ is
+// Ctrl+Shift+= on many keyboards).
+KeyAction routeControlKey(int bare)
+{
+    switch (bare) {
+    case Qt::Key_P:
+        return KeyAction::PrintPage;
+    case Qt::Key_Equal:
+    case Qt::Key_Plus:
+        return KeyAction::ZoomIn;
+    case Qt::Key_Minus:
+        return KeyAction::ZoomOut;
+    case Qt::Key_0:
+        return KeyAction::ZoomReset;
+    default:
+        return KeyAction::NotHandled;
+    }
+}
+}
+
 KeyAction routeKey(int key)
 {
+    const int bare = key & ~int(Qt::KeyboardModifierMask);
+    if (key & Qt::ControlModifier) {
+        if (const KeyAction action = routeControlKey(bare); action != KeyAction::NotHandled)
+            return action;
+    }
     // A combined key (QKeyCombination::toCombined) acts as the bare key.
-    switch (key & ~int(Qt::KeyboardModifierMask)) {
+    switch (bare) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Up:
@@ -22,6 +48,14 @@ KeyAction routeKey(int key)
         return KeyAction::Print;
     case Qt::Key_F8:
         return KeyAction::ToggleVariants;
+    case Qt::Key_F6:
+        return KeyAction::ToggleExtended;
+    case Qt::Key_F9:
+        return KeyAction::Concordance;
+    case Qt::Key_F1:
+        return KeyAction::Help;
+    case Qt::Key_F11:
+        return KeyAction::ToggleLayout;
     case Qt::Key_F3:
         return key & Qt::ShiftModifier ? KeyAction::PreviousHit : KeyAction::NextHit;
     default:

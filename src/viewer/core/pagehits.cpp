@@ -17,6 +17,31 @@ void PageHits::reset(const QList<PageMark> &marks, const QStringList &terms)
     }
 }
 
+void PageHits::keepOnly(const QList<int> &hits)
+{
+    QList<int> newIndex(m_hits.size(), -1);
+    QList<PageMark> kept;
+    for (const int hit : hits) {
+        if (hit < 0 || hit >= count() || newIndex[hit] >= 0)
+            continue;
+        newIndex[hit] = int(kept.size());
+        kept.append(m_hits[hit]);
+    }
+    QList<PageMark> all;
+    QList<int> holder;
+    for (qsizetype i = 0; i < m_all.size(); ++i) {
+        const int was = m_holder[i];
+        if (was >= 0 && newIndex[was] >= 0) {
+            all.append(m_all[i]);
+            holder.append(newIndex[was]);
+        }
+    }
+    m_current = m_current >= 0 ? newIndex[m_current] : -1;
+    m_hits = std::move(kept);
+    m_all = std::move(all);
+    m_holder = std::move(holder);
+}
+
 int PageHits::next()
 {
     if (m_hits.isEmpty())

@@ -15,6 +15,12 @@ public:
     // list they were made for; no hit is current afterwards.
     void reset(const QList<PageMark> &marks, const QStringList &terms);
 
+    // Keeps only the hits whose indices are listed (ascending): the ones the
+    // view found and shows. The others go with the marks they hold, from
+    // the counts too; the current hit keeps its place, or none is current
+    // when it went.
+    void keepOnly(const QList<int> &hits);
+
     int count() const { return int(m_hits.size()); }
     // The current hit (from 0), or -1 before the first step.
     int current() const { return m_current; }

@@ -1,6 +1,8 @@
 #include "pagemarker.h"
 
+#include "likespans.h"
 #include "pagetext.h"
+#include "pagetextutf8.h"
 
 #include <QList>
 #include <QString>
@@ -9,6 +11,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -34,6 +38,7 @@ public:
         m_events.clear();
         m_runStarts.clear();
         m_spans.clear();
+        m_utf8.reset();
         m_reporting = reporting;
         m_term = 0;
     }
@@ -83,6 +88,40 @@ public:
         }
         if (m_events.size() > runStart)
             m_runStarts.push_back(runStart);
+    }
+
+    // Marks spans [begin, end) of units for the current term, given by
+    // beginning: with the rules of apply, a span may not hold markup nor
+    // begin before the end of this term's previous mark.
+    void applySpans(const std::vector<std::pair<qsizetype, qsizetype>> &spans)
+    {
+        const size_t runStart = m_events.size();
+        qsizetype next = 0;
+        for (const auto &[begin, end] : spans) {
+            if (begin < next || begin < 0 || end <= begin || end > m_text.size() || !isPlainText(begin, end))
+                continue;
+            markAt(begin, end - begin);
+            next = end;
+        }
+        if (m_events.size() > runStart)
+            m_runStarts.push_back(runStart);
+    }
+
+    // Where a term with wildcards matches, by the search's like rules, in
+    // each stretch of text between two pieces of markup; nothing when the
+    // like rules cannot read it.
+    std::vector<std::pair<qsizetype, qsizetype>> wildcardSpans(const QString &term)
+    {
+        std::vector<std::pair<qsizetype, qsizetype>> spans;
+        const Result<LikeSpanFinder> finder = LikeSpanFinder::compile(term);
+        if (!finder.ok())
+            return spans;
+        if (!m_utf8)
+            m_utf8.emplace(m_text);
+        for (const PageTextUtf8::Run &run : m_utf8->runs())
+            for (const LikeSpanFinder::Span &span : finder.value().find(m_utf8->bytes(run)))
+                spans.emplace_back(m_utf8->unitAt(run, span.begin), m_utf8->unitAt(run, span.end));
+        return spans;
     }
 
     // Every mark made, in document order (see PageMark); call before result.
@@ -163,6 +202,16 @@ private:
         return true;
     }
 
+    // No markup in [begin, end) and no earlier mark strictly inside it.
+    bool isPlainText(qsizetype begin, qsizetype end) const
+    {
+        const char16_t *values = m_text.values();
+        for (qsizetype k = begin; k < end; ++k)
+            if (values[k] == PageText::Markup || (k > begin && m_hasMark[size_t(k)]))
+                return false;
+        return true;
+    }
+
     void markAt(qsizetype at, qsizetype length)
     {
         m_events.push_back(openAt(at));
@@ -197,19 +246,19 @@ private:
     }
 
     // The units that are the page's own font start tags, in order. The
-    // content of a script, style, title or textarea is one markup unit
-    // after its start tag, and no tag even when it begins like one.
+    // content of a raw-text element is one markup unit after its start tag,
+    // and no tag even when it begins like one.
     std::vector<qsizetype> pageFontTags(QByteArrayView page) const
     {
-        static constexpr std::array<QByteArrayView, 4> RawText { "script", "style", "title", "textarea" };
         std::vector<qsizetype> fonts;
         const char16_t *values = m_text.values();
         for (qsizetype unit = 0; unit < m_text.size(); ++unit) {
             if (values[unit] != PageText::Markup || !isStartTag(page, unit, "font"))
                 continue;
             const bool rawContent = unit > 0 && values[unit - 1] == PageText::Markup
-                && std::any_of(RawText.begin(), RawText.end(),
-                               [&](QByteArrayView name) { return isStartTag(page, unit - 1, name); });
+                && std::any_of(PageText::RawTextElements.begin(), PageText::RawTextElements.end(), [&](std::string_view name) {
+                       return isStartTag(page, unit - 1, QByteArrayView(name.data(), qsizetype(name.size())));
+                   });
             if (!rawContent)
                 fonts.push_back(unit);
         }
@@ -224,6 +273,7 @@ private:
 
     PageText m_text;
     std::vector<Span> m_spans;
+    std::optional<PageTextUtf8> m_utf8; // made for the first term with wildcards
     bool m_reporting = false;
     int m_term = 0;
     std::vector<std::uint8_t> m_hasMark;
@@ -254,13 +304,20 @@ QByteArray markWith(Marker &marker, QByteArrayView page, const QStringList &term
         if (terms[i].isEmpty())
             continue;
         marker.setTerm(int(i));
-        if (const std::optional<std::u16string> units = unitsOf(terms[i]))
+        if (hasWildcards(terms[i]))
+            marker.applySpans(marker.wildcardSpans(terms[i]));
+        else if (const std::optional<std::u16string> units = unitsOf(terms[i]))
             marker.apply(*units);
     }
     if (marks)
         marker.report(page, *marks);
     return marker.result(page);
 }
+}
+
+bool hasWildcards(const QString &term)
+{
+    return term.contains(QLatin1Char('%')) || term.contains(QLatin1Char('_')) || term.contains(QLatin1Char('['));
 }
 
 QByteArray markPage(QByteArrayView page, const QStringList &terms)
@@ -283,20 +340,49 @@ QByteArray markPage(QByteArrayView page, const QStringList &terms, QList<PageMar
     return markWith(kept, page, terms, marks);
 }
 
-QByteArray markPage(QByteArrayView page, const QList<TermSets> &terms, QList<PageMark> *marks)
+QByteArray markPage(QByteArrayView page, const QList<TermSets> &terms, QList<PageMark> *marks,
+                    const QStringList &wildcardTerms)
 {
     if (marks)
         marks->clear();
-    const bool anyTerm = std::any_of(terms.begin(), terms.end(), [](const TermSets &t) { return !t.empty(); });
+    const auto wildcardAt = [&](qsizetype i) { return i < wildcardTerms.size() ? wildcardTerms[i] : QString(); };
+    bool anyTerm = false;
+    for (qsizetype i = 0; i < terms.size(); ++i)
+        anyTerm = anyTerm || !terms[i].empty() || !wildcardAt(i).isEmpty();
     if (!anyTerm || page.isEmpty())
         return page.toByteArray();
     Marker marker;
     marker.start(page, marks != nullptr);
     for (qsizetype i = 0; i < terms.size(); ++i) {
-        if (terms[i].empty())
-            continue;
         marker.setTerm(int(i));
-        marker.applySets(terms[i]);
+        if (!wildcardAt(i).isEmpty())
+            marker.applySpans(marker.wildcardSpans(wildcardAt(i)));
+        else if (!terms[i].empty())
+            marker.applySets(terms[i]);
+    }
+    if (marks)
+        marker.report(page, *marks);
+    return marker.result(page);
+}
+
+QByteArray markPageSpans(QByteArrayView page, const std::vector<TermSpan> &spans, QList<PageMark> *marks)
+{
+    if (marks)
+        marks->clear();
+    if (spans.empty() || page.isEmpty())
+        return page.toByteArray();
+    std::vector<TermSpan> byTerm = spans;
+    std::stable_sort(byTerm.begin(), byTerm.end(), [](const TermSpan &a, const TermSpan &b) { return a.term < b.term; });
+    Marker marker;
+    marker.start(page, marks != nullptr);
+    for (auto from = byTerm.begin(); from != byTerm.end();) {
+        const auto to = std::find_if(from, byTerm.end(), [&](const TermSpan &s) { return s.term != from->term; });
+        std::vector<std::pair<qsizetype, qsizetype>> ranges;
+        for (auto it = from; it != to; ++it)
+            ranges.emplace_back(it->begin, it->end);
+        marker.setTerm(from->term);
+        marker.applySpans(ranges);
+        from = to;
     }
     if (marks)
         marker.report(page, *marks);

@@ -13,10 +13,6 @@ bool isHexDigit(unsigned char c) { return isAsciiDigit(c) || ((c | 0x20) >= 'a' 
 bool isHtmlSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 unsigned char asciiLower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c | 0x20 : c; }
 
-// Elements whose content the browser takes as raw text: a mark inserted there
-// would show as literal mark-up (or break a script) instead of a red word.
-constexpr std::array<std::string_view, 4> RawTextElements { "script", "style", "title", "textarea" };
-
 // Character references that browsers also decode without the closing ";".
 constexpr std::array<std::string_view, 13> LegacyReferences {
     "quot", "nbsp", "copy", "amp", "reg", "lt", "gt", "QUOT", "COPY", "AMP", "REG", "LT", "GT" };
@@ -48,7 +44,7 @@ public:
     // The raw-text element that the start tag at at opens, or an empty view.
     std::string_view rawTextElement(qsizetype at) const
     {
-        for (std::string_view name : RawTextElements) {
+        for (std::string_view name : PageText::RawTextElements) {
             const qsizetype nameEnd = at + 1 + qsizetype(name.size());
             if (startsWithNoCase(at + 1, name)
                 && (nameEnd >= m_size || isHtmlSpace(m_data[nameEnd]) || m_data[nameEnd] == '/'
@@ -59,9 +55,11 @@ public:
     }
 
     // Start of the end tag of element name, searched from at; the page end
-    // when there is none.
+    // when there is none. One pass over the "<" bytes from at.
     qsizetype rawTextEnd(qsizetype at, std::string_view name) const
     {
+        if (name == "plaintext")
+            return m_size; // nothing ends it, not even "</plaintext>"
         for (qsizetype i = find(at, '<'); i < m_size; i = find(i + 1, '<')) {
             const qsizetype nameEnd = i + 2 + qsizetype(name.size());
             if (i + 1 < m_size && m_data[i + 1] == '/' && startsWithNoCase(i + 2, name)

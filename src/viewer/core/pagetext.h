@@ -2,16 +2,18 @@
 
 #include <QByteArrayView>
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 #include <memory>
 
 // A record page cut into the units that search terms are compared with.
 // Each text character of the page (code page 950) is a unit holding its
 // Unicode value. Markup is one unit of its own whose value matches no term
 // character: a tag, a comment, a character reference, and the content of the
-// elements whose content the browser does not show as marked-up text
-// (script, style, title, textarea). So no term matches inside markup or
-// across it, and marks can only ever land between units.
+// elements whose content the browser takes as raw text (RawTextElements).
+// So no term matches inside markup or across it, and marks can only ever
+// land between units.
 class PageText {
 public:
     // The value of a markup unit: a lone surrogate, like Big5Table::Unmapped,
@@ -21,6 +23,13 @@ public:
     // The largest page that is cut into units (offsets are 32-bit); a larger
     // one is taken as a single markup unit, so nothing in it is ever marked.
     static constexpr qsizetype MaxPageSize = qsizetype(UINT32_MAX) - 1;
+
+    // The elements whose content HTML reads as raw text (with scripting on,
+    // as the viewer runs): a mark inserted there would show as literal
+    // mark-up or break a script instead of a red word. "plaintext" has no
+    // end tag: it runs to the end of the page.
+    static constexpr std::array<std::string_view, 10> RawTextElements {
+        "script", "style", "title", "textarea", "xmp", "iframe", "noembed", "noframes", "noscript", "plaintext" };
 
     PageText() = default;
     explicit PageText(QByteArrayView page) { cut(page); }

@@ -1,6 +1,7 @@
 #include "variantmarking.h"
 
 #include "pagemarker.h"
+#include "variantquery.h"
 
 TermSets variantTermSets(const QString &term, const VariantTable &table)
 {
@@ -22,8 +23,13 @@ QByteArray markPageVariants(QByteArrayView page, const QStringList &terms, const
                             QList<PageMark> *marks)
 {
     QList<TermSets> sets;
+    QStringList wildcardTerms;
     sets.reserve(terms.size());
-    for (const QString &term : terms)
-        sets.append(variantTermSets(term, table));
-    return markPage(page, sets, marks);
+    for (const QString &term : terms) {
+        // A wildcard term is marked where the variant search's pattern matches.
+        const bool wildcards = hasWildcards(term);
+        sets.append(wildcards ? TermSets() : variantTermSets(term, table));
+        wildcardTerms.append(wildcards ? variantQueryText(term, table) : QString());
+    }
+    return markPage(page, sets, marks, wildcardTerms);
 }

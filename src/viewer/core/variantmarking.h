@@ -17,6 +17,8 @@ TermSets variantTermSets(const QString &term, const VariantTable &table);
 
 // Marks the terms as markPage does, each character also matching the
 // variants the table gives it, so that the glyphs the page prints are marked.
+// A term with wildcards marks what its variant pattern (variantQueryText)
+// matches by the like rules.
 // marks, when given, receives every inserted mark (for the term list index).
 QByteArray markPageVariants(QByteArrayView page, const QStringList &terms, const VariantTable &table,
                             QList<PageMark> *marks = nullptr);

@@ -1,14 +1,24 @@
 #include "backgroundsearch.h"
 
-#include <QEventLoop>
+#include "concordancequery.h"
+
 #include <QThread>
 
 #include <algorithm>
+#include <functional>
+#include <future>
 
 struct BackgroundSearch::Run {
+    bool isSearch = true;
+    quint64 generation = 0;
     SearchCancel cancel;
-    SearchOutcome outcome; // written by the worker, read once it has finished
-    QThread *worker = nullptr;
+    std::function<void(Run &)> work;        // on the worker: fills one of the outcomes
+    SearchOutcome searchOutcome;            // written by the worker, read once it has ended
+    ConcordanceOutcome concordanceOutcome;  // likewise
+    std::promise<void> endedPromise;
+    std::shared_future<void> ended = endedPromise.get_future().share();
+    std::unique_ptr<QThread> worker;
+    bool reported = false;
 };
 
 BackgroundSearch::BackgroundSearch(QObject *parent) : QObject(parent)
@@ -18,56 +28,120 @@ BackgroundSearch::BackgroundSearch(QObject *parent) : QObject(parent)
 BackgroundSearch::~BackgroundSearch()
 {
     abandonAndWait();
+    // Their reports will not come: the threads have ended and go with us.
+    for (const auto &run : m_runs)
+        run->worker.reset();
 }
 
-SearchOutcome BackgroundSearch::run(const QueryPlan &plan, const DatabaseLocation &location, TermIndexRegistry *index,
-                                    bool mayTakeEvents)
+quint64 BackgroundSearch::search(const QueryPlan &plan, const DatabaseLocation &location, TermIndexRegistry *index,
+                                 Wait wait)
 {
-    auto job = std::make_shared<Run>();
-    // One search reads the collection at a time: the term index checks its
-    // blocks on first use, and a Jet file's kept copy is one connection. The
-    // searches this one replaces have been abandoned and stop within
-    // moments; their threads live in the runs below this one on the stack.
-    std::vector<QThread *> earlier;
-    for (const auto &run : m_runs)
-        earlier.push_back(run->worker);
-    const std::unique_ptr<QThread> worker(QThread::create([job, plan, location, index, earlier] {
-        for (QThread *before : earlier)
-            before->wait();
-        job->outcome = runSearch(plan, location, index, &job->cancel);
+    return search([plan, location, index](const SearchCancel *cancel) { return runSearch(plan, location, index, cancel); },
+                  wait);
+}
+
+quint64 BackgroundSearch::search(SearchJob job, Wait wait)
+{
+    auto run = std::make_shared<Run>();
+    run->work = [job = std::move(job)](Run &self) { self.searchOutcome = job(&self.cancel); };
+    return start(std::move(run), wait);
+}
+
+quint64 BackgroundSearch::concordance(const DatabaseLocation &location, const QString &queryText, int width,
+                                      const VariantTable *variants, std::shared_ptr<const ExtendedMatcher> extended,
+                                      TermIndexRegistry *index, Wait wait)
+{
+    auto run = std::make_shared<Run>();
+    run->isSearch = false;
+    run->work = [location, queryText, width, variants, extended, index](Run &self) {
+        self.concordanceOutcome
+            = extended ? readConcordance(location, ConcordanceQuery::fromExtended(extended), width, index,
+                                         self.cancel.flag())
+                       : readConcordance(location, queryText, width, variants, index, self.cancel.flag());
+    };
+    return start(std::move(run), wait);
+}
+
+quint64 BackgroundSearch::start(std::shared_ptr<Run> run, Wait wait)
+{
+    run->generation = ++m_generation;
+    // One read of the collection at a time: the term index checks its
+    // blocks on first use, and a Jet file's kept copy is one connection.
+    // Reads still running before this one have been abandoned or are
+    // soon done.
+    std::vector<std::shared_future<void>> earlier;
+    for (const auto &before : m_runs)
+        earlier.push_back(before->ended);
+    Run *self = run.get();
+    const quint64 generation = run->generation;
+    run->worker.reset(QThread::create([this, self, generation, earlier] {
+        for (const auto &before : earlier)
+            before.wait();
+        self->work(*self);
+        self->endedPromise.set_value();
+        // The runner waits for its workers before it goes: it is there.
+        QMetaObject::invokeMethod(this, [this, generation] { report(generation); }, Qt::QueuedConnection);
     }));
-    job->worker = worker.get();
-    m_runs.push_back(job);
-    worker->start();
-    if (!worker->wait(PatienceMs) && mayTakeEvents) {
-        QEventLoop loop;
-        connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
-        // A worker that finished before the connection was made sends no
-        // more signal to it.
-        if (!worker->isFinished()) {
-            if (m_waiting++ == 0)
-                Q_EMIT waitingChanged(true);
-            loop.exec();
-            if (--m_waiting == 0)
-                Q_EMIT waitingChanged(false);
-        }
+    m_runs.push_back(run);
+    run->worker->start();
+    const bool ended = wait == Wait::ToTheEnd ? run->worker->wait() : run->worker->wait(PatienceMs);
+    if (ended) {
+        report(generation);
+    } else if (!m_waiting) {
+        m_waiting = true;
+        Q_EMIT waitingChanged(true);
     }
-    worker->wait();
-    m_runs.erase(std::find(m_runs.begin(), m_runs.end(), job));
-    if (job->cancel.cancelled())
-        return SearchOutcome{SearchEnd::Cancelled, {}, {}, {}};
-    return std::move(job->outcome);
+    return generation;
+}
+
+void BackgroundSearch::report(quint64 generation)
+{
+    const auto found = std::find_if(m_runs.begin(), m_runs.end(),
+                                    [generation](const auto &run) { return run->generation == generation; });
+    if (found == m_runs.end())
+        return; // reported already, before its queued report came
+    const std::shared_ptr<Run> run = *found;
+    m_runs.erase(found);
+    run->worker->wait(); // it has ended its work; let its thread end too
+    run->worker.reset();
+    if (m_waiting && m_runs.empty()) {
+        m_waiting = false;
+        Q_EMIT waitingChanged(false);
+    }
+    const bool cancelled = run->cancel.cancelled();
+    if (run->isSearch) {
+        if (cancelled)
+            run->searchOutcome = SearchOutcome{SearchEnd::Cancelled, {}, {}, {}};
+        Q_EMIT finished(run->generation, run->searchOutcome);
+    } else {
+        if (cancelled)
+            run->concordanceOutcome = ConcordanceOutcome{ConcordanceEnd::Cancelled, {}, {}};
+        Q_EMIT concordanceFinished(run->generation, run->concordanceOutcome);
+    }
 }
 
 void BackgroundSearch::abandon()
 {
-    for (const auto &job : m_runs)
-        job->cancel.cancel();
+    for (const auto &run : m_runs)
+        run->cancel.cancel();
+}
+
+void BackgroundSearch::abandonConcordances()
+{
+    for (const auto &run : m_runs)
+        if (!run->isSearch)
+            run->cancel.cancel();
 }
 
 void BackgroundSearch::abandonAndWait()
 {
     abandon();
-    for (const auto &job : m_runs)
-        job->worker->wait();
+    for (const auto &run : m_runs)
+        if (run->worker)
+            run->worker->wait();
+}
+
+bool BackgroundSearch::isSearching() const
+{
+    return std::any_of(m_runs.begin(), m_runs.end(), [](const auto &run) { return run->isSearch; });
 }

@@ -15,9 +15,13 @@
 #include "highlightedpagewriter.h"
 #include "keypreview.h"
 #include "keyrouting.h"
+#include "layoutchoice.h"
 #include "messagebox.h"
 #include "modtamvex.h"
+#include "pagecontextmenu.h"
 #include "pagehitview.h"
+#include "pageprinter.h"
+#include "pagezoom.h"
 #include "programfolder.h"
 #include "queryplan.h"
 #include "recordprinter.h"
@@ -25,10 +29,11 @@
 #include "rowtooltip.h"
 #include "searchrun.h"
 #include "twips.h"
-#include "collectionpaths.h"
+#include "workfolder.h"
 #include "variantswitch.h"
+#include "extendedswitch.h"
+#include "extendedmatcher.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QFile>
@@ -46,17 +51,6 @@ const QString kPathHeader = QStringLiteral(u"位置");
 const QString kOpenEditor = QStringLiteral(u"條件存取");
 const QString kResetList = QStringLiteral(u"條件清除");
 
-// A list-all search keeps the first row whose title is not below the terms
-// text. The terms text of a list-all is empty, so that is row 1; the loop is
-// kept so that the rule stays visible and holds for any terms text.
-int firstRowNotBelow(const ResultGrid &grid, const QString &termsText)
-{
-    const int n = grid.Rows() - 2;
-    int i = 1;
-    while (i <= n && !(termsText <= grid.TextMatrix(i, 0)))
-        ++i;
-    return i;
-}
 }
 
 FrmTamvexMain::FrmTamvexMain() : TamvexForm(QStringLiteral("FrmTamvexMain"))
@@ -67,106 +61,40 @@ FrmTamvexMain::FrmTamvexMain() : TamvexForm(QStringLiteral("FrmTamvexMain"))
     // The panel's own colour, where the client area is larger than the panel.
     setBackgroundColour(QColor(96, 126, 166));
     createControls();
-}
-
-FrmTamvexMain::~FrmTamvexMain()
-{
-    // No worker may outlive the term index it reads.
-    m_search->abandonAndWait();
-}
-
-void FrmTamvexMain::createControls()
-{
-    auto *panel = new QLabel(this);
-    panel->setPixmap(QPixmap(QStringLiteral(":/tamvex/main-panel.png")));
-    panel->setGeometry(QRect(QPoint(0, 0), panel->pixmap().size()));
-
-    // Made bottom first: each control made later lies above the earlier ones.
-    m_imgBack = new QLabel(this);
-    Twips::setGeometry(m_imgBack, 4080, 600, 135, 135);
-
-    m_ct = new QLabel(QStringLiteral(u"第100000筆"), this);
-    Twips::setGeometry(m_ct, 238, 730, 1695, 375);
-    m_ct->setAlignment(Qt::AlignCenter);
-    m_ct->setFrameShape(QFrame::Box);
-    m_ct->setAutoFillBackground(true);
-    QPalette labelColours = m_ct->palette();
-    labelColours.setColor(QPalette::Window, QColor(255, 255, 192));
-    labelColours.setColor(QPalette::WindowText, labelColours.color(QPalette::Highlight));
-    m_ct->setPalette(labelColours);
-    m_ct->setFont(QFont());
-    m_ct->setToolTip(QStringLiteral(u"按目錄時可顯示第幾筆"));
-
-    m_Grd1 = new ResultGrid(this);
-    m_Grd1->setObjectName(QStringLiteral("Grd1"));
-    Twips::setGeometry(m_Grd1, 240, 1200, 3375, 7125);
-    m_Grd1->setFont(Fonts::arial(14.25));
-    connect(m_Grd1, &ResultGrid::RowColChange, this, &FrmTamvexMain::Grd1_RowColChange);
-    connect(m_Grd1, &ResultGrid::MouseMove, this, &FrmTamvexMain::Grd1_MouseMove);
-
-    m_Command1 = new GraphicalButton(this);
-    m_Command1->setObjectName(QStringLiteral("Command1"));
-    Twips::setGeometry(m_Command1, 2630, 690, 1080, 480);
-    m_Command1->setMaskColor(QColor(255, 0, 255));
-    m_Command1->setPicture(QPixmap(QStringLiteral(":/tamvex/search-button.png")));
-    m_Command1->setToolTip(QStringLiteral(u"多筆關鍵字搜尋ㄦ -->>結果顯示於內容標題區"));
-    connect(m_Command1, &QAbstractButton::clicked, this, &FrmTamvexMain::Command1_Click);
-
-    m_LblDesc = new QWebEngineView(this);
-    m_LblDesc->setObjectName(QStringLiteral("LblDesc"));
-    Twips::setGeometry(m_LblDesc, 3830, 225, 8000, 8115);
-    // Pages load only the collection's own files: never the reader's, never
-    // the network.
-    m_pageGuard = new ConfinedPageView(m_LblDesc, this, {ProgramFolder()});
-    m_pageHits = new PageHitView(m_LblDesc);
-    // Record pages and the temporary page are code page 950.
-    m_LblDesc->settings()->setDefaultTextEncoding(QStringLiteral("big5"));
-
-    m_TxtQuery = new QComboBox(this);
-    m_TxtQuery->setObjectName(QStringLiteral("TxtQuery"));
-    m_TxtQuery->setEditable(true);
-    m_TxtQuery->setInsertPolicy(QComboBox::NoInsert);
-    // A pasted query is searched whole, however long: no silent cut at the
-    // line edit's default 32,767 characters.
-    m_TxtQuery->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
-    Twips::setGeometry(m_TxtQuery, 240, 240, 3500, 405);
-    m_TxtQuery->setFont(Fonts::mingLiU(14.25, true));
-    QPalette queryColours = m_TxtQuery->palette();
-    queryColours.setColor(QPalette::Text, QColor(0, 0, 128));
-    queryColours.setColor(QPalette::Base, queryColours.color(QPalette::Light));
-    m_TxtQuery->setPalette(queryColours);
-    resetQueryList();
-    m_TxtQuery->setEditText(QStringLiteral("TxtQuery"));
-    m_TxtQuery->setToolTip(QStringLiteral(u"輸入搜尋的關鍵字例 : 發熱  頭痛 "));
-    connect(m_TxtQuery->lineEdit(), &QLineEdit::returnPressed, this, [this] {
-        int key = 13;
-        TxtQuery_KeyPress(key);
-    });
-    m_TxtQuery->installEventFilter(this);
-
-    m_variants = new VariantSwitch(this);
-    Twips::setGeometry(m_variants->badge(), 2030, 730, 375, 375);
-
     m_search = new BackgroundSearch(this);
-    m_searching = new QLabel(tr("搜尋中……按 Esc 停止"), this);
-    m_searching->setObjectName(QStringLiteral("searching"));
-    m_searching->setAlignment(Qt::AlignCenter);
-    m_searching->setFrameShape(QFrame::Box);
-    m_searching->setAutoFillBackground(true);
-    m_searching->setPalette(m_ct->palette());
-    m_searching->hide();
+    // The reports come with the runner as their context, so that a record
+    // display they lead to is a plain call, not one a signal of the window's
+    // own made.
+    connect(m_search, &BackgroundSearch::finished, m_search,
+            [this](quint64 generation, const SearchOutcome &outcome) { searchFinished(generation, outcome); });
+    connect(m_search, &BackgroundSearch::concordanceFinished, m_search,
+            [this](quint64 generation, const ConcordanceOutcome &outcome) { concordanceFinished(generation, outcome); });
+    m_zoom = new PageZoom(this, m_LblDesc, m_Grd1);
+    // A page loads at the browser's zoom of its own; it takes the window's.
+    connect(m_LblDesc, &QWebEngineView::loadFinished, m_zoom, [this] { m_LblDesc->setZoomFactor(m_zoom->factor()); });
+    m_pagePrinter = new PagePrinter(m_LblDesc);
+    connect(m_pagePrinter, &PagePrinter::finished, this, [](const Failure &failure) {
+        if (failure.number != 0)
+            MessageBox::showFailure(failure);
+    });
+    m_pageMenu = new PageContextMenu(
+        m_LblDesc, PageContextMenu::Hooks{[this] { return m_showingHelp || m_shown.path.isEmpty() ? QString() : m_Grd1->TextMatrix(m_Grd1->Row(), 0); },
+                                         [this] { m_zoom->zoomIn(); }, [this] { m_zoom->zoomOut(); },
+                                         [this] { m_zoom->reset(); }, [this] { m_pagePrinter->print(); }});
     connect(m_search, &BackgroundSearch::waitingChanged, m_searching, [this](bool waiting) {
-        // Over the list's header row, wherever the load step put the list.
+        // Over the list's header row, wherever the list lies.
         if (waiting) {
             m_searching->setGeometry(m_Grd1->x(), m_Grd1->y(), m_Grd1->width(), Twips::toPixels(375, this));
             m_searching->raise();
         }
         m_searching->setVisible(waiting);
     });
+}
 
-    setTabOrder(m_Grd1, m_Command1);
-    setTabOrder(m_Command1, m_LblDesc);
-    setTabOrder(m_LblDesc, m_TxtQuery);
+FrmTamvexMain::~FrmTamvexMain()
+{
+    // No worker may outlive the term index it reads.
+    m_search->abandonAndWait();
 }
 
 void FrmTamvexMain::resetQueryList()
@@ -181,12 +109,16 @@ void FrmTamvexMain::Form_Load()
 {
     // The program folder's tmp folder; for a collection installed where the
     // reader may not write, a folder of the reader's cache.
-    const CollectionPaths paths = CollectionPaths::current();
-    m_workFolder = paths.workFolder;
+    m_workFolder = workFolder(ProgramFolder());
+    if (m_workFolder.isEmpty())
+        m_workFolder = joinTail(ProgramFolder(), QStringLiteral("/tmp"));
     m_pageGuard->allowFolder(m_workFolder);
-    TempPagePath = paths.tempPage;
-    setOuterGeometryTwips(0, 0, 12120, 9100);
-    setWindowFlag(Qt::FramelessWindowHint, true);
+    TempPagePath = joinTail(joinTail(m_workFolder, QStringLiteral("/")), QStringLiteral("TmpVORNAX.htm"));
+    m_layout = LayoutChoice::startingFor(this, 12120, 9100);
+    if (m_layout == WindowLayout::Fixed) {
+        setOuterGeometryTwips(0, 0, 12120, 9100);
+        setWindowFlag(Qt::FramelessWindowHint, true);
+    }
     if (!m_keyPreview)
         m_keyPreview = new KeyPreview(this, [this](int key, int shift) { Form_KeyDown(key, shift); });
     m_Grd1->setLeft(200);
@@ -197,61 +129,103 @@ void FrmTamvexMain::Form_Load()
     m_Grd1->setTextArray(0, kListHeader);
     m_TxtQuery->move(Twips::toPixels(m_Grd1->Left(), this), m_TxtQuery->y());
     m_TxtQuery->setEditText(QString());
+    if (m_layout == WindowLayout::Reader)
+        applyLayout(WindowLayout::Reader);
     m_pageHits->clear();
-    navigate(joinTail(joinTail(ProgramFolder(), QStringLiteral("/")), QStringLiteral("Help.htm")));
+    navigate(helpPath());
     RunSearch();
+}
+
+QString FrmTamvexMain::helpPath() const
+{
+    return joinTail(joinTail(ProgramFolder(), QStringLiteral("/")), QStringLiteral("Help.htm"));
 }
 
 void FrmTamvexMain::Form_Unload()
 {
+    if (m_layout == WindowLayout::Reader)
+        LayoutChoice::keepReaderGeometry(saveGeometry());
     if (isOrdinaryFile(TempPagePath))
         QFile::remove(TempPagePath);
     if (m_concordance)
         m_concordance->Unload(); // it shows this window's rows
     delete m_keyPreview;
     m_keyPreview = nullptr;
-    m_search->abandonAndWait(); // a search waited for below returns and changes nothing
+    m_search->abandonAndWait(); // what still runs reports as abandoned and changes nothing
+    m_pending.reset();
+    m_pendingLines.reset();
     m_index.reset(); // a build still running is cancelled
 }
 
 bool FrmTamvexMain::RunSearch()
 {
+    return startSearch(std::nullopt);
+}
+
+bool FrmTamvexMain::isSearching() const
+{
+    return m_pending.has_value() || m_pendingLines.has_value();
+}
+
+bool FrmTamvexMain::startSearch(std::optional<QString> historyEntry)
+{
     m_TxtQuery->setEditText(trimBlanks(m_TxtQuery->currentText()));
     // What was searched, though the reader may type on while it runs.
-    const QString query = m_TxtQuery->currentText();
-    const QueryPlan plan = m_variants->plan(query);
-    const VariantTable *variants = m_variants->markingTable(); // F8 may come while it runs
-    TermIndex = plan.clauseCount;
+    ListedSearch search;
+    search.query = m_TxtQuery->currentText();
+    search.plan = m_variants->plan(search.query);
+    search.variants = m_variants->markingTable(); // F8 may come while it runs
+    bool malformed = false;
+    search.extended = m_extended->read(search.query, search.variants, m_TxtQuery->lineEdit(), &malformed);
+    if (malformed)
+        return false; // told; the list stays as it was
+    TermIndex = search.plan.clauseCount;
     const DatabaseLocation location = searchLocation();
     if (!m_index)
         m_index = std::make_unique<TermIndexRegistry>(location.tmpFolder, IndexBuilding::InBackground);
-    // A search still waited for is the reader's previous wish: this one replaces it.
+    // A search still under way is the reader's previous wish: this one
+    // replaces it. Its report comes as abandoned and is not this one's.
     m_search->abandon();
-    // The load step's search runs before the window is on screen: it is
-    // waited for without taking events, as the window is not yet there.
-    SearchOutcome outcome = m_search->run(plan, location, m_index.get(), isVisible());
-    if (m_closeAfterSearch && !m_search->isRunning()) {
-        m_closeAfterSearch = false;
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-    }
-    m_lastSearchAbandoned = outcome.end == SearchEnd::Cancelled;
-    if (m_lastSearchAbandoned)
-        return true;
-    m_lastSearchFailed = outcome.end == SearchEnd::Failed;
+    m_pending = PendingSearch{m_search->nextGeneration(), search, std::move(historyEntry)};
+    m_lastEnd = SearchEnd::Cancelled; // until this one has ended
+    // The load step's search runs before the window is on screen, which
+    // can take no events: it is waited for to its end.
+    const auto wait = isVisible() ? BackgroundSearch::Wait::Moment : BackgroundSearch::Wait::ToTheEnd;
+    if (search.extended)
+        m_search->search(ExtendedSwitch::search(search.extended, search.query, location, m_index.get()), wait);
+    else
+        m_search->search(search.plan, location, m_index.get(), wait);
+    return m_lastEnd != SearchEnd::Failed;
+}
+
+void FrmTamvexMain::searchFinished(quint64 generation, const SearchOutcome &outcome)
+{
+    if (!m_pending || m_pending->generation != generation)
+        return; // one this window replaced or abandoned
+    const PendingSearch done = std::move(*m_pending);
+    m_pending.reset();
+    if (outcome.end == SearchEnd::Cancelled)
+        return;
+    m_lastEnd = outcome.end;
     switch (outcome.end) {
-    case SearchEnd::Cancelled:
-        break;
     case SearchEnd::Failed:
         MessageBox::showFailure(outcome.failure);
-        break;
+        return; // the search button records nothing
     case SearchEnd::NoRows:
         MessageBox::show(outcome.message);
         break;
     case SearchEnd::Rows:
-        showRows(std::move(outcome), plan.mode, plan.TermsText, query, variants);
+        showRows(outcome, done.search);
         break;
+    case SearchEnd::Cancelled:
+        return;
     }
-    return !m_lastSearchFailed;
+    // The search button's query goes into the history once its search ran
+    // to an end, found or not; a repeat of the last recorded one does not.
+    if (done.historyEntry && LastHistoryEntry != *done.historyEntry) {
+        m_TxtQuery->addItem(done.search.query);
+        LastHistoryEntry = *done.historyEntry;
+    }
 }
 
 // The database the start screen's connection string names, read at every
@@ -262,29 +236,33 @@ DatabaseLocation FrmTamvexMain::searchLocation() const
     return DatabaseLocation{modTamvex::dataSourceOf(modTamvex::ConnectionString), m_workFolder};
 }
 
-void FrmTamvexMain::showRows(SearchOutcome outcome, SearchMode mode, const QString &termsText, const QString &query,
-                             const VariantTable *variants)
+void FrmTamvexMain::showRows(const SearchOutcome &outcome, const ListedSearch &search)
 {
-    m_Grd1->setDataSource(std::move(outcome.rows));
+    m_Grd1->setDataSource(outcome.rows);
     m_Grd1->setTextArray(0, kSearchHeader);
     m_Grd1->setTextArray(1, kPathHeader);
     m_Grd1->setRow(1);
     m_Grd1->setCol(1);
-    if (mode == SearchMode::ListAll)
-        finishListAll(termsText);
+    if (search.plan.mode == SearchMode::ListAll)
+        finishListAll();
     else
         m_Grd1->SetFocus();
-    LastMode = searchModeText(mode);
-    m_rowsQuery = query;
-    m_rowsVariants = variants;
+    // An extended query's rows are listed as an all-terms search lists them.
+    LastMode = searchModeText(search.extended ? SearchMode::AllTerms : search.plan.mode);
+    m_listed = search;
+    updateCount();
     Grd1_RowColChange();
+    // An open concordance follows the listed search, and so does one still
+    // being read for the search listed before (F9 while this one ran).
+    if (m_concordance && (m_concordance->isVisible() || m_pendingLines))
+        readConcordance(m_pendingLines ? m_pendingLines->purpose : ConcordancePurpose::Follow);
 }
 
-void FrmTamvexMain::finishListAll(const QString &termsText)
+void FrmTamvexMain::finishListAll()
 {
-    m_Grd1->setRow(firstRowNotBelow(*m_Grd1, termsText));
     // The first list-all runs while the window is still being loaded; a
-    // focus request then would go to a window that is not on screen.
+    // focus request then would go to a window that is not on screen. A
+    // list-all's terms text is empty, which no title is below: row 1 stays.
     if (m_Grd1->Visible())
         m_Grd1->SetFocus();
     m_Grd1->setRow(1);
@@ -295,7 +273,9 @@ void FrmTamvexMain::Grd1_RowColChange()
 {
     const bool secondBranch = usesSecondBranch(LastMode);
     const QString pagePath = m_Grd1->TextMatrix(m_Grd1->Row(), 1);
-    const QString terms = displayTerms(LastMode, m_TxtQuery->currentText());
+    // An extended query's rows are marked by its terms, not by its text.
+    const QString terms = m_listed.extended ? m_listed.extended->terms().join(QLatin1Char(' '))
+                                            : displayTerms(LastMode, m_TxtQuery->currentText());
     const HighlightReport report = writeHighlightedPageReport(ProgramFolder(), TempPagePath, pagePath, terms,
                                                              m_variants->markingTable());
     m_ct->setText(ctCaption(m_Grd1->Row()));
@@ -313,13 +293,49 @@ void FrmTamvexMain::Grd1_RowColChange()
     // When the temporary page could not be written, the selected record's
     // own page (unmarked) is shown rather than whatever the file held before;
     // with no page to show at all, an empty one.
-    if (report.tempPageWritten) {
-        m_pageHits->setPage(report.marks, report.terms);
-        navigate(TempPagePath);
-    } else {
-        m_pageHits->clear();
-        navigate(report.pageRead ? report.recordPage : QString());
+    m_showingHelp = false;
+    if (report.tempPageWritten)
+        m_shown = ShownRecord{TempPagePath, report.marks, report.terms};
+    else
+        m_shown = ShownRecord{report.pageRead ? report.recordPage : QString(), {}, {}};
+    m_pageHits->setPage(m_shown.marks, m_shown.terms);
+    navigate(m_shown.path);
+}
+
+void FrmTamvexMain::toggleHelp()
+{
+    if (m_showingHelp) {
+        returnFromHelp();
+        return;
     }
+    m_showingHelp = true;
+    m_pageHits->clear();
+    navigate(helpPath());
+}
+
+// The record shown before the help page, as it was written then: the
+// page is not written again.
+void FrmTamvexMain::returnFromHelp()
+{
+    m_showingHelp = false;
+    if (m_shown.path.isEmpty() && m_Grd1->Rows() <= 1)
+        return; // no record was ever shown: the help page is all there is
+    m_pageHits->setPage(m_shown.marks, m_shown.terms);
+    navigate(m_shown.path);
+}
+
+void FrmTamvexMain::addPageAction(QAction *action)
+{
+    m_pageMenu->addAction(action);
+}
+
+void FrmTamvexMain::updateCount()
+{
+    const int records = m_Grd1->Rows() - 1;
+    const QString text = m_listed.query.isEmpty() ? tr("%L1 records").arg(records)
+                                                  : tr("%L1 records for «%2»").arg(records).arg(m_listed.query);
+    m_count->setToolTip(text);
+    m_count->setText(m_count->fontMetrics().elidedText(text, Qt::ElideRight, m_count->width() - 8));
 }
 
 void FrmTamvexMain::navigate(const QString &path)
@@ -343,17 +359,6 @@ bool FrmTamvexMain::eventFilter(QObject *watched, QEvent *event)
     return TamvexForm::eventFilter(watched, event);
 }
 
-void FrmTamvexMain::closeEvent(QCloseEvent *event)
-{
-    if (m_search->isRunning()) {
-        m_search->abandon();
-        m_closeAfterSearch = true;
-        event->ignore();
-        return;
-    }
-    TamvexForm::closeEvent(event);
-}
-
 void FrmTamvexMain::TxtQuery_KeyPress(int &keyAscii)
 {
     if (keyAscii == 13)
@@ -364,12 +369,9 @@ void FrmTamvexMain::Command1_Click()
 {
     const QString CommandText = m_TxtQuery->currentText();
     if (CommandText != kResetList && CommandText != kOpenEditor) {
-        int key = 13;
-        TxtQuery_KeyPress(key);
-        if (!m_lastSearchFailed && !m_lastSearchAbandoned && LastHistoryEntry != CommandText) {
-            m_TxtQuery->addItem(m_TxtQuery->currentText());
-            LastHistoryEntry = CommandText;
-        }
+        // As Enter in the box, and the query is recorded once its search
+        // has ended (searchFinished).
+        startSearch(CommandText);
     } else {
         m_TxtQuery->setEditText(QString());
     }
@@ -385,23 +387,48 @@ void FrmTamvexMain::Command1_Click()
 
 void FrmTamvexMain::Form_KeyDown(int keyCode, int shift)
 {
-    if (isConcordanceKey(keyCode)) {
-        openConcordance();
-        return;
-    }
-    switch (routeKey(keyCode | (shift & Qt::ShiftModifier))) {
+    switch (routeKey(keyCode | (shift & (Qt::ShiftModifier | Qt::ControlModifier)))) {
     case KeyAction::FocusResultList:
         m_Grd1->SetFocus();
         break;
     case KeyAction::FocusQueryBox:
-        m_search->abandon(); // a long search waited for ends, showing nothing
+        m_search->abandon(); // a long search ends, showing nothing
+        if (m_showingHelp)
+            returnFromHelp();
         m_TxtQuery->setFocus(Qt::OtherFocusReason);
+        break;
+    case KeyAction::Help:
+        toggleHelp();
+        break;
+    case KeyAction::ToggleLayout:
+        // After the key has gone on to its control: the change of frame
+        // takes the window off the screen and back, which would let the
+        // key reach the window a second time.
+        QMetaObject::invokeMethod(this, &FrmTamvexMain::toggleLayout, Qt::QueuedConnection);
+        break;
+    case KeyAction::PrintPage:
+        m_pagePrinter->print();
+        break;
+    case KeyAction::ZoomIn:
+        m_zoom->zoomIn();
+        break;
+    case KeyAction::ZoomOut:
+        m_zoom->zoomOut();
+        break;
+    case KeyAction::ZoomReset:
+        m_zoom->reset();
         break;
     case KeyAction::Print:
         printCurrentRow();
         break;
     case KeyAction::ToggleVariants:
         m_variants->toggle();
+        break;
+    case KeyAction::ToggleExtended:
+        m_extended->toggle();
+        break;
+    case KeyAction::Concordance:
+        openConcordance();
         break;
     case KeyAction::NextHit:
         m_pageHits->next();
@@ -419,15 +446,48 @@ void FrmTamvexMain::openConcordance()
 {
     if (!m_concordance) {
         m_concordance = new FrmConcordance(this);
-        connect(m_concordance, &FrmConcordance::lineActivated, this,
-                [this](int row, const QString &subject, const QString &htm, int occurrence, const QString &hit,
-                       int sameHit) {
-                    showRecordAtOccurrence(concordanceRow(*m_Grd1, row, subject, htm), occurrence, hit, sameHit);
-                });
+        connect(m_concordance, &FrmConcordance::lineActivated, this, &FrmTamvexMain::showConcordanceLine);
+        connect(m_concordance, &FrmConcordance::widthChanged, this, [this] { readConcordance(ConcordancePurpose::Open); });
+        connect(m_concordance, &FrmConcordance::abandonWanted, m_search, &BackgroundSearch::abandonConcordances);
     }
-    // While a search still runs (F9 during its wait) the index is left to it.
-    m_concordance->showConcordance(searchLocation(), m_rowsQuery, m_rowsVariants,
-                                   m_search->isRunning() ? nullptr : m_index.get());
+    readConcordance(ConcordancePurpose::Open);
+}
+
+// Reads the concordance of the listed search on the runner, after any
+// search still under way (one read of the collection at a time).
+void FrmTamvexMain::readConcordance(ConcordancePurpose purpose)
+{
+    m_search->abandonConcordances(); // the reader's previous wish
+    m_pendingLines = PendingConcordance{m_search->nextGeneration(), m_listed.query, purpose};
+    m_concordance->beginRead(m_listed.query);
+    const auto wait = isVisible() ? BackgroundSearch::Wait::Moment : BackgroundSearch::Wait::ToTheEnd;
+    m_search->concordance(searchLocation(), m_listed.query, m_concordance->width(), m_listed.variants,
+                          m_listed.extended, m_index.get(),
+                          wait);
+}
+
+void FrmTamvexMain::concordanceFinished(quint64 generation, const ConcordanceOutcome &outcome)
+{
+    if (!m_pendingLines || m_pendingLines->generation != generation || !m_concordance)
+        return;
+    const PendingConcordance done = std::move(*m_pendingLines);
+    m_pendingLines.reset();
+    m_concordance->showRead(done.query, outcome,
+                            done.purpose == ConcordancePurpose::Follow ? FrmConcordance::Tell::InWindow
+                                                                       : FrmConcordance::Tell::ByMessage);
+}
+
+void FrmTamvexMain::showConcordanceLine(int row, const QString &subject, const QString &htm, int occurrence,
+                                        const QString &hit, int sameHit)
+{
+    const int listed = concordanceRow(*m_Grd1, row, subject, htm);
+    if (listed == 0) {
+        // A line of an earlier search whose record the list no longer holds.
+        MessageBox::show(tr("The record «%1» is not among the listed records: search for its terms again to go to it.")
+                             .arg(subject));
+        return;
+    }
+    showRecordAtOccurrence(listed, occurrence, hit, sameHit);
 }
 
 void FrmTamvexMain::showRecordAtOccurrence(int row, int occurrence, const QString &hit, int sameHit)

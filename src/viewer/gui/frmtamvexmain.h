@@ -1,11 +1,15 @@
 #pragma once
 
+#include "listedsearch.h"
+#include "pagemark.h"
 #include "tamvexform.h"
+#include "windowlayout.h"
 
 #include <QPointer>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class BackgroundSearch;
 class FrmConcordance;
@@ -17,11 +21,18 @@ class ResultGrid;
 class KeyPreview;
 class PageHitView;
 class ConfinedPageView;
+class PageContextMenu;
+class PagePrinter;
+class PageZoom;
+class QAction;
+struct ConcordanceOutcome;
 struct DatabaseLocation;
 struct SearchOutcome;
 enum class SearchMode;
+enum class SearchEnd;
 class TermIndexRegistry;
 class VariantSwitch;
+class ExtendedSwitch;
 class VariantTable;
 
 // The working window: query box with its history, search button,
@@ -39,11 +50,31 @@ public:
     GraphicalButton *Command1() const { return m_Command1; }
     ResultGrid *Grd1() const { return m_Grd1; }
     QLabel *ct() const { return m_ct; }
-    QLabel *imgBack() const { return m_imgBack; }
     // The variant search switch (F8) and its badge.
     VariantSwitch *variants() const { return m_variants; }
     // The displayed page's hits (F3, Shift+F3), its count and hit map.
     PageHitView *pageHits() const { return m_pageHits; }
+    // The number of listed records and the listed query, in both layouts.
+    QLabel *recordCount() const { return m_count; }
+    // The page's and the list's zoom (Ctrl+=, Ctrl+-, Ctrl+0, Ctrl+wheel).
+    PageZoom *zoom() const { return m_zoom; }
+    // Ctrl+P: prints the page as shown.
+    PagePrinter *pagePrinter() const { return m_pagePrinter; }
+    // The page's context menu.
+    PageContextMenu *pageMenu() const { return m_pageMenu; }
+    // Adds an entry at the end of the page's context menu, after the
+    // program's own; the caller keeps the action (e.g. «匯入書籍…»).
+    void addPageAction(QAction *action);
+
+    // F11: the fixed layout <-> the reader's layout (framed, movable,
+    // resizable; the list and the page grow with the window). The choice is
+    // kept for the next start.
+    void toggleLayout();
+    WindowLayout layout() const { return m_layout; }
+    // F1: shows the help page in the page area; F1 again, or Escape, shows
+    // the record again.
+    void toggleHelp();
+    bool isShowingHelp() const { return m_showingHelp; }
 
     // Operations.
     void Command1_Click();
@@ -58,10 +89,19 @@ public:
     // last of all. No row: the no-result message is shown and the list, its
     // current row and LastMode stay as they were. A failure is shown once
     // and leaves LastMode as it was; then false is returned.
-    // A search that takes longer than a moment runs while the window goes
-    // on taking events; Escape, a new search or closing the window abandons
-    // it, and an abandoned search shows nothing and changes nothing.
+    // The search runs on the window's runner. One that ends within a moment
+    // has shown its ending when RunSearch returns; a longer one shows it
+    // when it ends (isSearching() until then), while the window goes on
+    // taking events. Escape, a new search or closing the window abandons
+    // it, and an abandoned search shows nothing and changes nothing. The
+    // load step's search, made before the window is on screen, is waited
+    // for to its end.
     bool RunSearch();
+    // A search started by RunSearch, or a concordance read (F9), has not
+    // shown its ending yet.
+    bool isSearching() const;
+    // The search whose rows the list holds (empty before the first).
+    const ListedSearch &listedSearch() const { return m_listed; }
     // Shows the record of the list's current row. Virtual so that tests can
     // see every display and what the window held at that moment.
     virtual void Grd1_RowColChange();
@@ -86,21 +126,45 @@ protected:
     void Form_Load() override;
     void Form_Unload() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     // Reads and sets the fields below in tests.
     friend class FrmTamvexMainTesting;
 
+    // What a search or a concordance read is for, until it reports.
+    struct PendingSearch {
+        quint64 generation = 0;
+        ListedSearch search;
+        std::optional<QString> historyEntry; // the search button's captured text
+    };
+    enum class ConcordancePurpose { Open, Follow };
+    struct PendingConcordance {
+        quint64 generation = 0;
+        QString query;
+        ConcordancePurpose purpose = ConcordancePurpose::Open;
+    };
+
     void createControls();
+    void applyLayout(WindowLayout layout);
+    void placeFixed();
+    void placeReader();
+    void updateCount();
+    void returnFromHelp();
+    QString helpPath() const;
     void navigate(const QString &path);
     void printCurrentRow();
     void resetQueryList();
     DatabaseLocation searchLocation() const;
-    void showRows(SearchOutcome outcome, SearchMode mode, const QString &termsText, const QString &query,
-                  const VariantTable *variants);
-    void finishListAll(const QString &termsText);
+    bool startSearch(std::optional<QString> historyEntry);
+    void searchFinished(quint64 generation, const SearchOutcome &outcome);
+    void showRows(const SearchOutcome &outcome, const ListedSearch &search);
+    void finishListAll();
     void openConcordance();
+    void readConcordance(ConcordancePurpose purpose);
+    void concordanceFinished(quint64 generation, const ConcordanceOutcome &outcome);
+    void showConcordanceLine(int row, const QString &subject, const QString &htm, int occurrence, const QString &hit,
+                             int sameHit);
 
     QComboBox *m_TxtQuery = nullptr;
     QWebEngineView *m_LblDesc = nullptr;
@@ -110,7 +174,20 @@ private:
     GraphicalButton *m_Command1 = nullptr;
     ResultGrid *m_Grd1 = nullptr;
     QLabel *m_ct = nullptr;
-    QLabel *m_imgBack = nullptr;
+    QLabel *m_panel = nullptr;
+    QLabel *m_count = nullptr;
+    PageZoom *m_zoom = nullptr;
+    PagePrinter *m_pagePrinter = nullptr;
+    PageContextMenu *m_pageMenu = nullptr;
+    WindowLayout m_layout = WindowLayout::Fixed;
+    // The record page on show, for the way back from the help page.
+    struct ShownRecord {
+        QString path;
+        QList<PageMark> marks;
+        QStringList terms;
+    };
+    ShownRecord m_shown;
+    bool m_showingHelp = false;
 
     // Fields, by the names the program gives them.
     int TermIndex = 0; // term clauses of the last search's statement
@@ -120,23 +197,18 @@ private:
 
     KeyPreview *m_keyPreview = nullptr;
     VariantSwitch *m_variants = nullptr;
+    ExtendedSwitch *m_extended = nullptr;
     // The collection's term index, built in the background while the
     // window is loaded and kept in the tmp folder for later starts.
     std::unique_ptr<TermIndexRegistry> m_index;
     QString m_navigated;
-    bool m_lastSearchFailed = false;
-    // The search button's query goes into the history only when its search
-    // ran to an end.
-    bool m_lastSearchAbandoned = false;
     BackgroundSearch *m_search = nullptr;
-    // Closing asked for while a long search was waited for: the search is
-    // abandoned and the window closes once the wait has returned, so that
-    // it is never unloaded and dropped under a search on the stack.
-    bool m_closeAfterSearch = false;
-    // Shown while a long search is waited for.
+    std::optional<PendingSearch> m_pending;          // the latest search started, until it reports
+    std::optional<PendingConcordance> m_pendingLines; // the latest concordance read, until it reports
+    ListedSearch m_listed;
+    SearchEnd m_lastEnd{}; // how the latest search this window showed ended
+    // Shown while a long search is under way.
     QLabel *m_searching = nullptr;
-    // The concordance (F9) of the query whose rows the list holds.
+    // The concordance (F9) of the listed search.
     QPointer<FrmConcordance> m_concordance;
-    QString m_rowsQuery;
-    const VariantTable *m_rowsVariants = nullptr; // the table that search used; null for an exact one
 };

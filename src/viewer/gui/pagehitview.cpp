@@ -65,18 +65,29 @@ void PageHitView::pageLoaded(bool ok)
         marks.append(QJsonArray{hit.fontOrdinal, hit.nested, hit.text});
     }
     const quint64 generation = m_generation;
-    run(QStringLiteral("tamvexHits.setCount(%1), tamvexHits.locate(%2, %3)")
-            .arg(jsString(countText()), jsonText(marks), jsString(m_token)),
-        [this, generation](const QVariant &found) {
-            if (generation != m_generation)
-                return;
-            m_ready = true;
-            m_located = found.toInt();
-            Q_EMIT ready(m_located);
-            // A hit made current before the page was there (the concordance's).
-            if (m_hits.current() >= 0)
-                show(m_hits.current());
-        });
+    run(QStringLiteral("tamvexHits.setCount(%1), tamvexHits.locate(%2, %3, %4)")
+            .arg(jsString(countText()), jsonText(marks), jsString(m_token), jsString(tr("Locating…"))),
+        [this, generation](const QVariant &outcome) { located(generation, outcome); });
+}
+
+void PageHitView::located(quint64 generation, const QVariant &outcome)
+{
+    const QVariantMap result = outcome.toMap();
+    // Not done: the script says on the console when it is.
+    if (generation != m_generation || m_ready || !result.value(QStringLiteral("done")).toBool())
+        return;
+    QList<int> kept;
+    for (const QVariant &hit : result.value(QStringLiteral("kept")).toList())
+        kept.append(hit.toInt());
+    // Only the hits the reader can see are counted and stepped through.
+    m_hits.keepOnly(kept);
+    m_ready = true;
+    m_located = m_hits.count();
+    pushCount();
+    Q_EMIT ready(m_located);
+    // A hit made current before the page was there (the concordance's).
+    if (m_hits.current() >= 0)
+        show(m_hits.current());
 }
 
 void PageHitView::consoleMessage(const QString &message)
@@ -84,8 +95,15 @@ void PageHitView::consoleMessage(const QString &message)
     // Only the hit script knows the token: nothing the page itself logs counts.
     if (m_token.isEmpty() || !message.startsWith(m_token + QLatin1Char(' ')))
         return;
+    const QString said = message.mid(m_token.size() + 1);
+    if (said == QLatin1String("located")) {
+        const quint64 generation = m_generation;
+        run(QStringLiteral("tamvexHits.result()"),
+            [this, generation](const QVariant &outcome) { located(generation, outcome); });
+        return;
+    }
     bool ok = false;
-    const int hit = message.mid(m_token.size() + 1).toInt(&ok);
+    const int hit = said.toInt(&ok);
     if (!ok || hit < 0 || hit >= m_hits.count())
         return;
     m_hits.setCurrent(hit);

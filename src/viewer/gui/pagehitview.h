@@ -39,7 +39,8 @@ public:
     // «第 k／n 處  發熱 12 · 頭痛 5», or «共 n 處  …» before the first step;
     // empty without hits.
     QString countText() const;
-    // The script has found the marks in the loaded page.
+    // The script has found the marks in the loaded page; from then on the
+    // hits are the ones it found and the reader can see.
     bool isReady() const { return m_ready; }
     int located() const { return m_located; }
 
@@ -51,6 +52,8 @@ Q_SIGNALS:
 
 private:
     void pageLoaded(bool ok);
+    // The script's {done, kept} for the page of generation.
+    void located(quint64 generation, const QVariant &outcome);
     void consoleMessage(const QString &message);
     void run(const QString &script, const std::function<void(const QVariant &)> &done = {});
     void show(int hit);

@@ -47,7 +47,8 @@ std::optional<Failure> VariantSwitch::loadTable()
 {
     if (m_table)
         return std::nullopt;
-    Result<VariantTable> table = VariantTable::load(ProgramFolder());
+    // The table is the program's own data; edits may come with the collection.
+    Result<VariantTable> table = VariantTable::load(InstallationFolder(), ProgramFolder());
     if (!table)
         return table.failure();
     m_table = std::move(table).value();

@@ -7,11 +7,16 @@
 #include "variantquery.h"
 #include "varianttable.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 QString readText(const QString &path)
@@ -43,7 +48,11 @@ private Q_SLOTS:
     void queryText_data();
     void queryText();
     void planKeepsTypedTerms();
-    void missingTableIsAFailure();
+    void loadsBesideTheProgramsAndTheCollection_data();
+    void loadsBesideTheProgramsAndTheCollection();
+    void plantedEditsFileIsRefused_data();
+    void plantedEditsFileIsRefused();
+    void longGroupLineFindsEveryMember();
     void setsMatchAsTheirExpansions();
 
 private:
@@ -187,11 +196,116 @@ void TestVariants::planKeepsTypedTerms()
     QCOMPARE(buildVariantQuery(QString(), m_table).SqlText, buildQuery(QString()).SqlText);
 }
 
-void TestVariants::missingTableIsAFailure()
+// Which files a collection kept elsewhere reads: the table beside the
+// programs, the installed edits, then the collection's own edits.
+void TestVariants::loadsBesideTheProgramsAndTheCollection_data()
 {
-    const Result<VariantTable> table = VariantTable::load(QStringLiteral("/nonexistent-folder"));
+    QTest::addColumn<QString>("installed");   // files beside the programs: "table", "edits"
+    QTest::addColumn<QString>("collection");  // files in the collection's folder
+    QTest::addColumn<QString>("members");     // what 甲 finds (itself, then by code point), or "!" and the file the failure names
+    QTest::newRow("the installed table, no edits") << u"table"_qs << QString() << u"甲乙"_qs;
+    QTest::newRow("installed edits add") << u"table edits"_qs << QString() << u"甲丙乙"_qs;
+    QTest::newRow("the collection's edits add to the installed ones") << u"table edits"_qs << u"edits"_qs
+                                                                     << u"甲丁丙乙"_qs;
+    QTest::newRow("a split in the collection's edits wins") << u"table edits"_qs << u"split"_qs << u"甲丙"_qs;
+    QTest::newRow("the installed table wins over a collection's copy") << u"table"_qs << u"table"_qs << u"甲乙"_qs;
+    QTest::newRow("a collection's own table where none is installed") << QString() << u"table edits"_qs
+                                                                      << u"甲丁乙"_qs;
+    QTest::newRow("no table anywhere: the installed one is named") << QString() << u"edits"_qs
+                                                                   << u"!install/variant-classes.txt"_qs;
+    QTest::newRow("edits that are not UTF-8") << u"table"_qs << u"latin1"_qs << u"!collection/variant-edits.txt"_qs;
+}
+
+void TestVariants::loadsBesideTheProgramsAndTheCollection()
+{
+    QFETCH(QString, installed);
+    QFETCH(QString, collection);
+    QFETCH(QString, members);
+    QTemporaryDir dir;
+    const QString install = dir.filePath(u"install"_qs);
+    const QString folder = dir.filePath(u"collection"_qs);
+    QVERIFY(QDir().mkpath(install) && QDir().mkpath(folder));
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    const QByteArray table = u"甲乙\n"_qs.toUtf8();
+    if (installed.contains(u"table"_qs))
+        QVERIFY(write(install + u"/variant-classes.txt"_qs, table));
+    if (installed.contains(u"edits"_qs))
+        QVERIFY(write(install + u"/variant-edits.txt"_qs, u"甲丙\n"_qs.toUtf8()));
+    if (collection.contains(u"table"_qs))
+        QVERIFY(write(folder + u"/variant-classes.txt"_qs, table));
+    if (collection.contains(u"edits"_qs))
+        QVERIFY(write(folder + u"/variant-edits.txt"_qs, u"甲丁\n"_qs.toUtf8()));
+    if (collection.contains(u"split"_qs))
+        QVERIFY(write(folder + u"/variant-edits.txt"_qs, u"-甲乙\n"_qs.toUtf8()));
+    if (collection.contains(u"latin1"_qs))
+        QVERIFY(write(folder + u"/variant-edits.txt"_qs, QByteArray("\xE9\n")));
+
+    const Result<VariantTable> loaded = VariantTable::load(install, folder);
+    if (members.startsWith(u'!')) {
+        QVERIFY(!loaded.ok());
+        QVERIFY2(loaded.failure().description.contains(dir.filePath(members.mid(1))),
+                 qPrintable(loaded.failure().description));
+        return;
+    }
+    QVERIFY2(loaded.ok(), loaded.ok() ? "" : qPrintable(loaded.failure().description));
+    const std::u32string found = loaded.value().membersOf(U'甲');
+    QCOMPARE(QString::fromUcs4(found.data(), qsizetype(found.size())), members);
+}
+
+void TestVariants::plantedEditsFileIsRefused_data()
+{
+    QTest::addColumn<QString>("planted");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("FIFO without a writer") << u"fifo"_qs << u"not a regular file"_qs;
+    QTest::newRow("link to /dev/zero") << u"zero"_qs << u"not a regular file"_qs;
+    QTest::newRow("sparse file of 17 MB") << u"large"_qs << u"larger than 16 MB"_qs;
+    QTest::newRow("folder") << u"folder"_qs << u"folder"_qs;
+}
+
+// variant-edits.txt as another user could leave it: never waited for,
+// never read into memory, and the failure says which file and why.
+void TestVariants::plantedEditsFileIsRefused()
+{
+    QFETCH(QString, planted);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(QFile::copy(QStringLiteral(TAMVEX_INSTALL_DIR "/variant-classes.txt"), dir.filePath(u"variant-classes.txt"_qs)));
+    const QString edits = dir.filePath(u"variant-edits.txt"_qs);
+    const QByteArray native = QFile::encodeName(edits);
+    if (planted == u"fifo"_qs)
+        QCOMPARE(::mkfifo(native.constData(), 0644), 0);
+    else if (planted == u"zero"_qs)
+        QVERIFY(QFile::link(u"/dev/zero"_qs, edits));
+    else if (planted == u"large"_qs) {
+        QFile large(edits);
+        QVERIFY(large.open(QIODevice::WriteOnly) && large.resize(qint64(17) << 20));
+    } else
+        QVERIFY(QDir().mkdir(edits));
+    const Result<VariantTable> table = VariantTable::load(dir.path(), dir.path());
     QVERIFY(!table.ok());
-    QVERIFY(table.failure().description.contains(QLatin1String("variant-classes.txt")));
+    QVERIFY2(table.failure().description.contains(edits) && table.failure().description.contains(reason),
+             qPrintable(table.failure().description));
+}
+
+// One group line of 10,000 characters is a group of 10,000 members, read in
+// the time of its length (not of the 50 million pairs it makes).
+void TestVariants::longGroupLineFindsEveryMember()
+{
+    QString line;
+    for (char32_t c = 0x4E00; c < 0x4E00 + 10000; ++c)
+        line += QString::fromUcs4(&c, 1);
+    const VariantTable table = VariantTable::fromTexts({ line + u"\n"_qs + u"-\u4E00\u4E01\n"_qs });
+    const std::u32string first = table.membersOf(0x4E00);
+    QCOMPARE(first.size(), std::size_t(9999)); // all but the split 丁
+    QCOMPARE(first.front(), char32_t(0x4E00));
+    QVERIFY(first.find(0x4E01) == std::u32string::npos);
+    const std::u32string last = table.membersOf(0x4E00 + 9999);
+    QCOMPARE(last.size(), std::size_t(10000));
+    QCOMPARE(last.front(), char32_t(0x4E00 + 9999));
+    QVERIFY(std::is_sorted(last.begin() + 1, last.end()));
 }
 
 // A pattern with sets matches exactly when one of the plain patterns it

@@ -3,6 +3,7 @@
 // window ends it, and an abandoned search changes nothing the reader sees.
 
 #include "backgroundsearch.h"
+#include "databaselocation.h"
 #include "frmtamvexmain.h"
 #include "frmtamvexmaintesting.h"
 #include "graphicalbutton.h"
@@ -13,6 +14,8 @@
 #include "slowdatabase.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,6 +59,7 @@ private Q_SLOTS:
     void aNewSearchReplacesALongOne();
     void closingTheWindowEndsALongSearch();
     void aQuickSearchTakesNoEvents();
+    void aConcordanceReadIsAbandonedToo();
 
 private:
     // Starts the slow search with the search button; during it, after a
@@ -113,6 +117,9 @@ void TestAbandonSearch::searchSlowly(const std::function<void()> &whileWaiting)
     });
     m_main->TxtQuery()->setEditText(slowQuery());
     m_main->Command1()->click();
+    // The window takes events while the search runs; the checks follow its
+    // ending (or the window's).
+    QTRY_VERIFY_WITH_TIMEOUT(m_timerFired && (m_main.isNull() || !m_main->isSearching()), 60000);
 }
 
 void TestAbandonSearch::pressEscape()
@@ -186,6 +193,30 @@ void TestAbandonSearch::aQuickSearchTakesNoEvents()
     QVERIFY(!fired);
     QCOMPARE(m_main->Grd1()->Rows(), 2);
     QTRY_VERIFY(fired);
+}
+
+// The runner's concordance read (F9), as Escape abandons it: the start call
+// returns while it reads, and its report comes as abandoned, within moments.
+void TestAbandonSearch::aConcordanceReadIsAbandonedToo()
+{
+    BackgroundSearch runner;
+    QSignalSpy reported(&runner, &BackgroundSearch::concordanceFinished);
+    QSignalSpy waiting(&runner, &BackgroundSearch::waitingChanged);
+    const quint64 generation = runner.concordance(DatabaseLocation::inFolder(m_dir.path()), slowQuery(), 12, nullptr,
+                                                  nullptr, BackgroundSearch::Wait::Moment);
+    QCOMPARE(reported.size(), 0);
+    QVERIFY(runner.isRunning());
+    QCOMPARE(waiting.size(), 1);
+    QElapsedTimer clock;
+    clock.start();
+    runner.abandonConcordances();
+    QVERIFY(reported.wait(10000));
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(reported.first().at(0).toULongLong(), generation);
+    QCOMPARE(reported.first().at(1).value<ConcordanceOutcome>().end, ConcordanceEnd::Cancelled);
+    QVERIFY(!runner.isRunning());
+    QCOMPARE(waiting.size(), 2);
+    QCOMPARE(waiting.last().first().toBool(), false);
 }
 
 QTEST_MAIN(TestAbandonSearch)

@@ -3,9 +3,11 @@
 #include "concordancemodel.h"
 #include "frmconcordance.h"
 #include "pagehitview.h"
+#include "translation.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -19,6 +21,8 @@ private Q_SLOTS:
     void f9OpensTheLinesOfTheListedQuery();
     void doubleClickAndEnterMakeTheRecordCurrent();
     void filterCountExportAndCopy();
+    void exportDialogFollowsTheChosenType();
+    void anOpenWindowFollowsTheListedSearch();
 
 private:
     FrmConcordance *search(const QString &query);
@@ -45,7 +49,9 @@ FrmConcordance *TestConcordanceWindow::search(const QString &query)
 {
     m_main->TxtQuery()->setEditText(query);
     QTest::keyClick(m_main->TxtQuery(), Qt::Key_Return);
+    FrmTamvexMainTesting::waitForSearch(m_main);
     QTest::keyClick(m_main->Grd1(), Qt::Key_F9);
+    FrmTamvexMainTesting::waitForSearch(m_main);
     return m_main->findChild<FrmConcordance *>();
 }
 
@@ -53,6 +59,7 @@ void TestConcordanceWindow::f9WithoutTermsShowsTheMessageOnly()
 {
     // The first search lists every record: nothing to look for.
     QTest::keyClick(m_main->Grd1(), Qt::Key_F9);
+    QVERIFY(FrmTamvexMainTesting::waitForSearch(m_main));
     QCOMPARE(m_fixture->messages.size(), 1);
     QVERIFY(m_fixture->messages.first().prompt.contains(u"F9"_qs));
     auto *window = m_main->findChild<FrmConcordance *>();
@@ -181,6 +188,83 @@ void TestConcordanceWindow::filterCountExportAndCopy()
     const QString copied = QApplication::clipboard()->text();
     QCOMPARE(copied.count(QLatin1Char('\n')), 1);
     QCOMPARE(copied.split(QLatin1Char('\t')).size(), 5);
+}
+
+// The reader picks the comma-separated type and types a name without an
+// extension: a CSV file of that name with ".csv" is written, its header in
+// the reader's language; the dialog starts in the documents folder and
+// speaks that language too.
+void TestConcordanceWindow::exportDialogFollowsTheChosenType()
+{
+    QTemporaryDir home;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + u"/.config"_qs));
+    const QString documents = home.path() + u"/Documents"_qs;
+    QVERIFY(QDir().mkpath(documents));
+    QVERIFY(Translation::install(QLocale(QLocale::Chinese, QLocale::Taiwan)));
+    FrmConcordance *window = search(u"桂枝"_qs);
+    QVERIFY(window);
+
+    QFileDialog *dialog = window->openExportDialog();
+    QCOMPARE(dialog->directory().absolutePath(), documents);
+    QCOMPARE(dialog->windowTitle(), u"匯出關鍵字索引"_qs);
+    QCOMPARE(dialog->labelText(QFileDialog::FileName), u"檔案名稱："_qs);
+    QCOMPARE(dialog->labelText(QFileDialog::Accept), u"儲存"_qs);
+    auto *types = dialog->findChild<QComboBox *>(u"fileTypeCombo"_qs);
+    auto *name = dialog->findChild<QLineEdit *>(u"fileNameEdit"_qs);
+    QVERIFY(types && name);
+    types->setFocus();
+    QTest::keyClick(types, Qt::Key_Down);
+    QCOMPARE(dialog->selectedNameFilter(), u"以逗號分隔的文字 (*.csv)"_qs);
+    name->setText(u"shanghan"_qs);
+    QTest::keyClick(name, Qt::Key_Return);
+    QTRY_VERIFY(QFile::exists(documents + u"/shanghan.csv"_qs));
+    QVERIFY(!QFile::exists(documents + u"/shanghan"_qs));
+    QFile file(documents + u"/shanghan.csv"_qs);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF" + u"篇名,頁面檔,前文,關鍵字,後文\r\n"_qs.toUtf8()));
+    QCOMPARE(bytes.count("\r\n"), qsizetype(window->model()->rowCount() + 1));
+    QVERIFY(m_fixture->messages.isEmpty());
+    QVERIFY(Translation::install(QLocale(QLocale::English)));
+void TestConcordanceWindow::anOpenWindowFollowsTheListedSearch()
+{
+    FrmConcordance *window = search(u"桂枝"_qs);
+    QVERIFY(window && window->isVisible());
+    // A new search with rows: the open window reads its lines, no F9 needed.
+    m_main->TxtQuery()->setEditText(u"麻黃"_qs);
+    QTest::keyClick(m_main->TxtQuery(), Qt::Key_Return);
+    QVERIFY(FrmTamvexMainTesting::waitForSearch(m_main));
+    QVERIFY(window->isVisible());
+    QVERIFY(window->isCurrent());
+    QCOMPARE(window->shownQuery(), u"麻黃"_qs);
+    for (const Concordance::Line &line : window->model()->concordance()->lines)
+        QCOMPARE(line.hit().toString(), u"麻黃"_qs);
+    for (const Concordance::Record &record : window->model()->concordance()->records)
+        QCOMPARE(m_main->Grd1()->TextMatrix(record.resultRow, 0), record.subject);
+    QVERIFY(m_fixture->messages.isEmpty());
+
+    // A search with no term to look for: the lines stay, said to be the
+    // previous search's; no message box for it.
+    const std::size_t lines = window->model()->concordance()->lines.size();
+    m_main->TxtQuery()->setEditText(QString());
+    QTest::keyClick(m_main->TxtQuery(), Qt::Key_Return);
+    QVERIFY(FrmTamvexMainTesting::waitForSearch(m_main));
+    QVERIFY(!window->isCurrent());
+    QCOMPARE(window->model()->concordance()->lines.size(), lines);
+    QVERIFY(window->countLabel()->text().contains(u"麻黃"_qs));
+    QVERIFY(m_fixture->messages.isEmpty());
+    // Its lines still lead to their records, which the list of every record holds.
+    const Concordance::Record &record = window->model()->concordance()->records[window->model()->lineAt(0)->record];
+    window->activateRow(0);
+    QCOMPARE(m_main->Grd1()->TextMatrix(m_main->Grd1()->Row(), 0), record.subject);
+
+    // A search with terms again: the window is the listed search's once more.
+    m_main->TxtQuery()->setEditText(u"桂枝"_qs);
+    QTest::keyClick(m_main->TxtQuery(), Qt::Key_Return);
+    QVERIFY(FrmTamvexMainTesting::waitForSearch(m_main));
+    QVERIFY(window->isCurrent());
+    QCOMPARE(window->shownQuery(), u"桂枝"_qs);
 }
 
 QTEST_MAIN(TestConcordanceWindow)

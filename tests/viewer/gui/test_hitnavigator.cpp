@@ -51,11 +51,17 @@ private Q_SLOTS:
     void countAndMapOnTheView();
     void aClickOnTheMapGoesToThatHit();
     void pageWithoutHitsShowsNothing();
+    void wildcardTermsAreHitsToo();
     void temporaryPageKeepsTheWritersBytes();
+    void onlyVisibleHitsCount_data();
+    void onlyVisibleHitsCount();
+    void layerComesBackWhenThePageRemovesIt();
+    void countNeverHidesText();
 
 private:
-    // Shows the current record with kPage as its page and the query box's terms.
-    bool showTestPage(const QString &terms = kTerms);
+    // Shows the current record with page (kPage by default) as its page and
+    // the query box's terms; waits up to waitMs for the hits to be located.
+    bool showTestPage(const QString &terms = kTerms, const QString &page = kPage, int waitMs = 10000);
     bool press(int key, Qt::KeyboardModifiers modifiers = {});
     QVariantMap state();
 
@@ -77,16 +83,16 @@ void TestHitNavigator::cleanup()
     m_main = nullptr;
 }
 
-bool TestHitNavigator::showTestPage(const QString &terms)
+bool TestHitNavigator::showTestPage(const QString &terms, const QString &pageText, int waitMs)
 {
     QFile page(recordPagePath(m_fixture->folder(), m_main->Grd1()->TextMatrix(m_main->Grd1()->Row(), 1)));
-    if (!page.open(QIODevice::WriteOnly | QIODevice::Truncate) || page.write(big5(kPage)) < 0)
+    if (!page.open(QIODevice::WriteOnly | QIODevice::Truncate) || page.write(big5(pageText)) < 0)
         return false;
     page.close();
     m_main->TxtQuery()->setEditText(terms);
     QSignalSpy ready(m_main->pageHits(), &PageHitView::ready);
     m_main->Grd1_RowColChange();
-    return MainWindowFixture::waitForPage(m_main) && (ready.size() > 0 || ready.wait(10000));
+    return MainWindowFixture::waitForPage(m_main) && (ready.size() > 0 || ready.wait(waitMs));
 }
 
 // A key in the control that has the focus, as the reader presses it; true
@@ -221,6 +227,20 @@ void TestHitNavigator::pageWithoutHitsShowsNothing()
     QCOMPARE(state().value(u"layer"_s).toBool(), true);
 }
 
+// A term with wildcards marks what it matched: F3 steps to those places and
+// the count names the terms as typed.
+void TestHitNavigator::wildcardTermsAreHitsToo()
+{
+    QVERIFY(showTestPage(u"發_而 頭%甚"_s));
+    QCOMPARE(m_main->pageHits()->hits().count(), 2);
+    QCOMPARE(m_main->pageHits()->located(), 2);
+    QCOMPARE(m_main->pageHits()->countText(), u"共 2 處  發_而 1 · 頭%甚 1"_s);
+    QVERIFY(press(Qt::Key_F3));
+    QCOMPARE(state().value(u"text"_s).toString(), u"發熱而"_s);
+    QVERIFY(press(Qt::Key_F3));
+    QCOMPARE(state().value(u"text"_s).toString(), u"頭痛甚"_s);
+}
+
 void TestHitNavigator::temporaryPageKeepsTheWritersBytes()
 {
     QVERIFY(showTestPage());
@@ -232,6 +252,117 @@ void TestHitNavigator::temporaryPageKeepsTheWritersBytes()
     // Nor is the page's own markup touched: the same font elements as written.
     QCOMPARE(MainWindowFixture::evaluate(m_main, u"document.getElementsByTagName('font').length"_s).toInt(), 7);
     QCOMPARE(MainWindowFixture::evaluate(m_main, u"document.body.innerText.indexOf('紅字在前')"_s).toInt() >= 0, true);
+}
+
+namespace {
+QString pageOf(const QString &body)
+{
+    return u"<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=big5\"></head><body>"_s + body
+           + u"</body></html>"_s;
+}
+}
+
+void TestHitNavigator::onlyVisibleHitsCount_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<int>("visible");
+    const QString two = u"<p>發熱</p><p>又發熱</p>"_s;
+    QTest::newRow("raw-text elements") << two + u"<xmp>發熱</xmp><noscript>發熱</noscript><noembed>發熱</noembed>"
+                                                u"<iframe>發熱</iframe><noframes>發熱</noframes>"_s << 2;
+    QTest::newRow("hidden by the page's styles")
+        << two + u"<div style=\"display:none\">發熱</div><p style=\"visibility:hidden\">發熱</p>"
+                 u"<p hidden>發熱 發熱</p>"_s << 2;
+    QString many = two;
+    for (int i = 0; i < 60000; ++i)
+        many += u"<span style=\"display:none\">發熱</span>"_s;
+    QTest::newRow("60,000 hidden hits") << many + u"<p>發熱</p>"_s << 3;
+    QString touched = two;
+    for (int i = 0; i < 20000; ++i)
+        touched += u"<p>發熱</p>"_s;
+    QTest::newRow("a page that changes every font element")
+        << touched + u"<script>for (const f of document.getElementsByTagName('font')) f.setAttribute('data-x', '1');</script>"_s
+        << 0;
+}
+
+// The count and the steps are the hits the reader can see: not the marks
+// the browser shows as literal text, nor those the page hides, nor those
+// the page changed; however many there are, the view answers.
+void TestHitNavigator::onlyVisibleHitsCount()
+{
+    QFETCH(QString, body);
+    QFETCH(int, visible);
+    QVERIFY(showTestPage(u"發熱"_s, pageOf(body), 60000));
+    QCOMPARE(m_main->pageHits()->located(), visible);
+    QCOMPARE(m_main->pageHits()->hits().count(), visible);
+    const QString expected = visible ? u"共 %1 處  發熱 %1"_s.arg(visible) : QString();
+    QCOMPARE(m_main->pageHits()->countText(), expected);
+    QTRY_COMPARE(state().value(u"count"_s).toString(), expected);
+    if (visible == 0)
+        return;
+    for (int k = 0; k < visible; ++k) {
+        QVERIFY(press(Qt::Key_F3));
+        QCOMPARE(state().value(u"text"_s).toString(), u"發熱"_s);
+    }
+    QCOMPARE(m_main->pageHits()->hits().current(), visible - 1);
+}
+
+void TestHitNavigator::layerComesBackWhenThePageRemovesIt()
+{
+    const QString body = u"<p>發熱</p><p>頭痛</p><script>"
+                         u"new MutationObserver(function () {"
+                         u"  for (const e of Array.from(document.documentElement.children))"
+                         u"    if (e !== document.head && e !== document.body) e.remove();"
+                         u"}).observe(document.documentElement, { childList: true });</script>"_s;
+    QVERIFY(showTestPage(kTerms, pageOf(body)));
+    QTRY_VERIFY(state().value(u"layer"_s).toBool());
+    QVERIFY(press(Qt::Key_F3));
+    QTRY_VERIFY(state().value(u"layer"_s).toBool());
+    QCOMPARE(state().value(u"count"_s).toString(), u"第 1／2 處  發熱 1 · 頭痛 1"_s);
+}
+
+// Where text lies under the count, it goes to a corner without text; at the
+// page's end the last line has room below it; it steps away from the pointer.
+void TestHitNavigator::countNeverHidesText()
+{
+    QString lines;
+    for (int i = 0; i < 200; ++i)
+        lines += u"<p style=\"margin:0;text-align:right\">第%1行 發熱發熱發熱發熱發熱發熱</p>"_s.arg(i);
+    QVERIFY(showTestPage(u"發熱"_s, pageOf(lines)));
+    // The text runs down the right side only: the count finds room on the left.
+    const auto textUnderCount = [this]() {
+        return MainWindowFixture::evaluate(m_main, u"(function () {"
+            u"const c = window.__tamvexCount; if (!c) return -1;"
+            u"const walk = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT); let n = 0;"
+            u"for (let node = walk.nextNode(); node; node = walk.nextNode()) {"
+            u"  const r = document.createRange(); r.selectNodeContents(node);"
+            u"  for (const t of r.getClientRects())"
+            u"    if (t.width > 0 && t.right > c[0] && t.left < c[0] + c[2] && t.bottom > c[1] && t.top < c[1] + c[3]) ++n; }"
+            u"return n; })()"_s).toInt();
+    };
+    const auto publishCount = [this]() {
+        const QVariantList rect = state().value(u"countRect"_s).toList();
+        if (rect.size() != 4)
+            return false;
+        MainWindowFixture::evaluate(m_main, u"window.__tamvexCount = [%1, %2, %3, %4]; 0"_s.arg(rect[0].toDouble())
+                                                .arg(rect[1].toDouble()).arg(rect[2].toDouble()).arg(rect[3].toDouble()));
+        return true;
+    };
+    QTRY_VERIFY2(publishCount() && textUnderCount() == 0, qPrintable(state().value(u"countCorner"_s).toString() + u" "_s + QString::number(textUnderCount())
+        + u" "_s + MainWindowFixture::evaluate(m_main, u"JSON.stringify(window.__tamvexCount) + ' ' + window.visualViewport.width + ' ' + window.visualViewport.height"_s).toString()));
+    const QString firstCorner = state().value(u"countCorner"_s).toString();
+    QVERIFY2(firstCorner == u"bl"_s || firstCorner == u"tl"_s, qPrintable(firstCorner + u" "_s + QString::number(textUnderCount())
+        + u" "_s + MainWindowFixture::evaluate(m_main, u"JSON.stringify(window.__tamvexCount) + ' ' + document.documentElement.clientWidth"_s).toString()));
+    // The pointer over the count: it moves elsewhere.
+    const QVariantList rect = state().value(u"countRect"_s).toList();
+    QWidget *surface = m_main->LblDesc()->focusProxy();
+    const double zoom = m_main->LblDesc()->zoomFactor();
+    const QPoint over(int((rect[0].toDouble() + rect[2].toDouble() / 2) * zoom), int((rect[1].toDouble() + rect[3].toDouble() / 2) * zoom));
+    QTest::mouseMove(surface, over);
+    QTRY_VERIFY(state().value(u"countCorner"_s).toString() != firstCorner);
+    // At the end of the page, the last line is clear of the count.
+    MainWindowFixture::evaluate(m_main, u"window.scrollTo(0, document.documentElement.scrollHeight); 0"_s);
+    QTest::mouseMove(surface, QPoint(5, 5));
+    QTRY_VERIFY(publishCount() && textUnderCount() == 0);
 }
 
 QTEST_MAIN(TestHitNavigator)

@@ -51,6 +51,7 @@ void TestMainWindow::searchMarksTermsInTheShownPage()
     QVERIFY(MainWindowFixture::waitForPage(main));
     main->TxtQuery()->setEditText(u"  發熱 頭痛 "_qs);
     QTest::keyClick(main->TxtQuery(), Qt::Key_Return);
+    QVERIFY(FrmTamvexMainTesting::waitForSearch(main));
     QCOMPARE(main->TxtQuery()->currentText(), u"發熱 頭痛"_qs);
     QCOMPARE(FrmTamvexMainTesting::LastMode(main), u"mod3a"_qs);
     QCOMPARE(main->Grd1()->Rows(), 7); // six records hold both terms

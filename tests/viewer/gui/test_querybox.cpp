@@ -68,6 +68,7 @@ void TestQueryBox::init()
     // Each case starts from the design list and an untouched history.
     m_main->TxtQuery()->setEditText(u"條件清除"_qs);
     m_main->Command1()->click();
+    FrmTamvexMainTesting::waitForSearch(m_main);
     FrmTamvexMainTesting::LastHistoryEntry(m_main).clear();
     m_fixture->messages.clear();
     if (TamvexForm *editor = Forms::existing(u"frmBrowser"_qs))
@@ -112,6 +113,7 @@ void TestQueryBox::historyFollowsTheButton()
             m_main->Command1()->click();
         else
             QTest::keyClick(m_main->TxtQuery(), Qt::Key_Return);
+        FrmTamvexMainTesting::waitForSearch(m_main);
     }
     QCOMPARE(historyOf(m_main->TxtQuery()), history);
     QCOMPARE(FrmTamvexMainTesting::LastHistoryEntry(m_main), lastEntry);
@@ -123,6 +125,7 @@ void TestQueryBox::specialEntriesActOnlyThroughTheButton()
     const QString lastMode = FrmTamvexMainTesting::LastMode(m_main);
     m_main->TxtQuery()->setEditText(u"條件存取"_qs);
     m_main->Command1()->click();
+    FrmTamvexMainTesting::waitForSearch(m_main);
     QCOMPARE(m_main->TxtQuery()->currentText(), QString());
     QVERIFY(Forms::isLoaded(u"frmBrowser"_qs));
     QVERIFY(Forms::existing(u"frmBrowser"_qs)->isVisible());
@@ -131,11 +134,13 @@ void TestQueryBox::specialEntriesActOnlyThroughTheButton()
 
     m_main->TxtQuery()->setEditText(u"條件存取"_qs);
     QTest::keyClick(m_main->TxtQuery(), Qt::Key_Return);
+    FrmTamvexMainTesting::waitForSearch(m_main);
     QVERIFY(!Forms::isLoaded(u"frmBrowser"_qs));
     QCOMPARE(m_fixture->messages.size(), 1); // an ordinary search that finds nothing
 
     m_main->TxtQuery()->setEditText(u"條件清除"_qs);
     m_main->Command1()->click();
+    FrmTamvexMainTesting::waitForSearch(m_main);
     QCOMPARE(m_main->TxtQuery()->count(), 3);
     QCOMPARE(m_main->TxtQuery()->itemText(1), u"條件存取"_qs);
     QCOMPARE(m_main->TxtQuery()->itemText(2), u"條件清除"_qs);
@@ -203,6 +208,7 @@ void TestQueryBox::f7PrintsTheCurrentTitle()
     RecordPrinter::setPdfOutput(pdf);
     m_main->TxtQuery()->setEditText(QString());
     m_main->Command1()->click();
+    FrmTamvexMainTesting::waitForSearch(m_main);
     m_main->Grd1()->setRow(2);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7, Qt::KeyboardModifiers(modifiers));
     RecordPrinter::setPdfOutput(QString());
@@ -226,6 +232,7 @@ void TestQueryBox::tooltipShowsTheRowUnderThePointer()
 {
     m_main->TxtQuery()->setEditText(QString());
     m_main->Command1()->click();
+    FrmTamvexMainTesting::waitForSearch(m_main);
     ResultGrid *grid = m_main->Grd1();
     grid->scrollToFirstRecord();
     for (int row : {1, 2, 5}) {
@@ -236,6 +243,7 @@ void TestQueryBox::tooltipShowsTheRowUnderThePointer()
     // Below the last row of a short list the tooltip stays as it was.
     m_main->TxtQuery()->setEditText(u"發熱 頭痛"_qs);
     m_main->Command1()->click();
+    FrmTamvexMainTesting::waitForSearch(m_main);
     const QString before = grid->ToolTipText();
     QTest::mouseMove(grid->viewport(), QPoint(10, grid->viewport()->height() - 3));
     QCOMPARE(grid->ToolTipText(), before);

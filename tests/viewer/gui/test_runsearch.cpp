@@ -132,7 +132,9 @@ Ending TestSearchRun::search(const QString &box, const QString &folder)
     modTamvex::ConnectionString = modTamvex::makeConnectionString(folder.isEmpty() ? m_dir.path() : folder);
     m_main->TxtQuery()->setEditText(box);
     const qsizetype shown = m_messages.size();
-    if (!m_main->RunSearch())
+    const bool ok = m_main->RunSearch();
+    FrmTamvexMainTesting::waitForSearch(m_main.get());
+    if (!ok || FrmTamvexMainTesting::lastEnd(m_main.get()) == SearchEnd::Failed)
         return Ending::Failed;
     return m_messages.size() > shown ? Ending::NoRows : Ending::Rows;
 }

@@ -74,6 +74,7 @@ void TestVariantSwitch::search(const QString &text)
     m_fixture->messages.clear();
     m_main->TxtQuery()->setEditText(text);
     m_main->RunSearch();
+    FrmTamvexMainTesting::waitForSearch(m_main);
 }
 
 void TestVariantSwitch::offByDefaultSearchesExactly()
@@ -101,6 +102,7 @@ void TestVariantSwitch::f8TurnsItOnAndTheSearchFindsPrintedForms()
     // The concordance of the listed rows reads the terms as their search
     // did: its hit column shows the form printed.
     QTest::keyClick(m_main->Grd1(), Qt::Key_F9);
+    FrmTamvexMainTesting::waitForSearch(m_main);
     auto *concordance = m_main->findChild<FrmConcordance *>();
     QVERIFY(concordance && concordance->model()->concordance());
     QVERIFY(!concordance->model()->concordance()->lines.empty());
@@ -126,6 +128,7 @@ void TestVariantSwitch::keysActAsBeforeWhileOn()
     m_main->TxtQuery()->setFocus();
     m_main->TxtQuery()->setEditText(u"脉"_qs);
     QTest::keyClick(m_main->TxtQuery()->lineEdit(), Qt::Key_Return);
+    FrmTamvexMainTesting::waitForSearch(m_main);
     QVERIFY(m_main->Grd1()->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(m_main->TxtQuery()->hasFocus());

@@ -1,0 +1,220 @@
+// The records an extended query lists: through a term index that was made
+// from the file as it is, and by a scan, the same rows in the same order;
+// a query without operators lists what the plain all-terms search lists.
+#include "collectionindex.h"
+#include "contentdatabase.h"
+#include "extendedmatcher.h"
+#include "extendedqueryparser.h"
+#include "extendedsearch.h"
+#include "indexcorpus.h"
+#include "queryplan.h"
+#include "searchcancel.h"
+#include "termindexregistry.h"
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString rowsText(const ResultRows &rows)
+{
+    QStringList lines;
+    for (const ResultRow &row : rows)
+        lines << row.htm;
+    return lines.join(u' ');
+}
+
+// Terms drawn from the corpus's pieces (without the language's own signs)
+// and joined into clauses of every shape.
+class ExtendedQueryGenerator {
+public:
+    ExtendedQueryGenerator(QStringList pieces, quint32 seed) : m_pieces(std::move(pieces)), m_random(seed)
+    {
+        m_pieces.removeIf([](const QString &p) {
+            return p == u" "_s || p == u"-"_s || p == u"|"_s || p == u"!"_s || p == u"["_s || p == u"]"_s
+                || p == u"%"_s || p == u"'"_s || p == u"\t"_s || p == u"+"_s;
+        });
+    }
+
+    // A term of one to three pieces, sometimes with a "_" or "%" inside.
+    QString term()
+    {
+        QString t;
+        for (int i = m_random.bounded(1, 4); i > 0; --i)
+            t += m_pieces.at(m_random.bounded(int(m_pieces.size())));
+        if (m_random.bounded(6) == 0)
+            t.insert(m_random.bounded(1, int(t.size()) + 1), m_random.bounded(2) ? u"%"_s : u"_"_s);
+        return t;
+    }
+
+    QString unit()
+    {
+        QString u = term();
+        if (m_random.bounded(4) == 0)
+            u += u"-"_s + term() + u;
+        if (m_random.bounded(4) == 0)
+            u += u"|"_s + term();
+        return u;
+    }
+
+    QString next()
+    {
+        QString query = unit();
+        bool negated = false;
+        for (int i = m_random.bounded(0, 3); i > 0; --i) {
+            const int shape = negated ? m_random.bounded(2) : m_random.bounded(4);
+            negated = shape == 1;
+            query += shape == 0   ? u" "_s
+                     : shape == 1 ? u" !"_s
+                     : shape == 2 ? u" NEAR/%1 "_s.arg(m_random.bounded(6))
+                                  : u" BEFORE/%1 "_s.arg(m_random.bounded(6));
+            query += unit();
+        }
+        return query;
+    }
+
+    // Plain terms only, for the all-terms comparison.
+    QString plain()
+    {
+        QStringList terms;
+        for (int i = m_random.bounded(1, 3); i > 0; --i)
+            terms << term();
+        return terms.join(u' ');
+    }
+
+private:
+    QStringList m_pieces;
+    QRandomGenerator m_random;
+};
+
+std::shared_ptr<const ExtendedMatcher> matcherOf(const QString &query)
+{
+    const ParsedExtendedQuery parsed = parseExtendedQuery(query);
+    if (!parsed.ok())
+        return nullptr;
+    auto matcher = ExtendedMatcher::compile(parsed.query);
+    return matcher.ok() ? std::make_shared<const ExtendedMatcher>(std::move(matcher).value()) : nullptr;
+}
+}
+
+class TestExtendedSearch : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void indexAndScanAgree_data();
+    void indexAndScanAgree();
+    void cancelledSearchEnds();
+    void emptyQueryListsEveryRecord();
+
+private:
+    QTemporaryDir m_root;
+};
+
+void TestExtendedSearch::initTestCase()
+{
+    QVERIFY(m_root.isValid());
+    for (const QString &name : {u"ties"_s, u"mixed"_s})
+        QVERIFY(QDir().mkpath(m_root.filePath(name)));
+    // Most rows tie on one of three dates: the order of ties is the row id's.
+    QVERIFY(IndexCorpus::writeCorpus(m_root.filePath(u"ties"_s), 3000, 3, 29));
+    QVERIFY(IndexCorpus::writeMixedCorpus(m_root.filePath(u"mixed"_s), 2000, 31));
+}
+
+void TestExtendedSearch::indexAndScanAgree_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QStringList>("alphabet");
+    QTest::newRow("equal dates") << u"ties"_s << IndexCorpus::alphabet();
+    QTest::newRow("latin, blobs, every kind of date") << u"mixed"_s << IndexCorpus::latinAlphabet();
+}
+
+void TestExtendedSearch::indexAndScanAgree()
+{
+    QFETCH(QString, folder);
+    QFETCH(QStringList, alphabet);
+    const QString dir = m_root.filePath(folder);
+    const DatabaseLocation location{dir + u"/jst.mdb"_s, dir + u"/tmp"_s};
+    TermIndexRegistry registry(location.tmpFolder, IndexBuilding::OnRequest);
+    QVERIFY(registry.buildNow(location.database).ok());
+
+    ExtendedQueryGenerator generator(alphabet, 29);
+    QStringList mismatches; // all of them, so that one fault does not hide another
+    int withRows = 0;
+    for (int q = 0; q < 300; ++q) {
+        const QString query = generator.next();
+        const auto matcher = matcherOf(query);
+        QVERIFY2(matcher, qPrintable(query));
+        const SearchOutcome scan = runExtendedSearch(*matcher, query, location);
+        // The same walk through the index, which must have been asked.
+        RecordFilter filter = extendedFilter(*matcher);
+        int asked = 0;
+        const auto candidates = filter.candidates;
+        filter.candidates = [&](const CollectionIndex &index) {
+            ++asked;
+            return candidates(index);
+        };
+        ResultRows indexed;
+        const auto walked = forEachResultRecord(location, filter, &registry, nullptr, [&](const ResultRecord &record) {
+            indexed.push_back(ResultRow{record.subject, record.htm});
+            return true;
+        });
+        if (!walked.ok() || asked != 1) {
+            mismatches << u"«%1»: not answered through the index"_s.arg(query);
+            continue;
+        }
+        const QString expected = rowsText(scan.rows);
+        if (rowsText(indexed) != expected)
+            mismatches << u"«%1»: index %2, scan %3"_s.arg(query, rowsText(indexed), expected);
+        const SearchOutcome both = runExtendedSearch(*matcher, query, location, &registry);
+        if (both.end != scan.end || rowsText(both.rows) != expected)
+            mismatches << u"«%1»: with the registry %2"_s.arg(query, rowsText(both.rows));
+        withRows += scan.end == SearchEnd::Rows ? 1 : 0;
+        QCOMPARE(scan.end == SearchEnd::Rows, !scan.rows.empty());
+    }
+    // A query without operators is a plain all-terms query.
+    for (int q = 0; q < 100; ++q) {
+        const QString query = generator.plain();
+        const auto matcher = matcherOf(query);
+        QVERIFY(matcher);
+        const SearchOutcome extended = runExtendedSearch(*matcher, query, location);
+        const Result<ResultRows> plain = ContentDatabase::runStatement(location, buildQuery(query).SqlText);
+        QVERIFY(plain.ok());
+        if (rowsText(extended.rows) != rowsText(plain.value()))
+            mismatches << u"«%1»: plain %2, extended %3"_s.arg(query, rowsText(plain.value()), rowsText(extended.rows));
+    }
+    QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.mid(0, 8).join(u"\n"_s)));
+    QVERIFY2(withRows > 30, qPrintable(QString::number(withRows)));
+}
+
+void TestExtendedSearch::cancelledSearchEnds()
+{
+    const QString dir = m_root.filePath(u"ties"_s);
+    const DatabaseLocation location{dir + u"/jst.mdb"_s, dir + u"/tmp"_s};
+    const auto matcher = matcherOf(u"發 NEAR/3 熱"_s);
+    SearchCancel cancel;
+    cancel.cancel();
+    QCOMPARE(runExtendedSearch(*matcher, u"發 NEAR/3 熱"_s, location, nullptr, &cancel).end, SearchEnd::Cancelled);
+    TermIndexRegistry registry(location.tmpFolder, IndexBuilding::OnRequest);
+    QVERIFY(registry.buildNow(location.database).ok());
+    QCOMPARE(runExtendedSearch(*matcher, u"發 NEAR/3 熱"_s, location, &registry, &cancel).end, SearchEnd::Cancelled);
+}
+
+void TestExtendedSearch::emptyQueryListsEveryRecord()
+{
+    const QString dir = m_root.filePath(u"ties"_s);
+    const DatabaseLocation location{dir + u"/jst.mdb"_s, dir + u"/tmp"_s};
+    const auto matcher = matcherOf(QString());
+    const SearchOutcome all = runExtendedSearch(*matcher, QString(), location);
+    QCOMPARE(all.end, SearchEnd::Rows);
+    QCOMPARE(all.rows.size(), std::size_t(3000));
+    const auto nothing = matcherOf(u"發發發發發發發發 NEAR/0 熱"_s);
+    const SearchOutcome none = runExtendedSearch(*nothing, u"發發發發發發發發 NEAR/0 熱"_s, location);
+    QCOMPARE(none.end, SearchEnd::NoRows);
+    QCOMPARE(none.message, u" 全文檢索搜尋　[ 發發發發發發發發 NEAR/0 熱 ]　資料不存在"_s);
+}
+
+QTEST_GUILESS_MAIN(TestExtendedSearch)
+#include "test_extendedsearch.moc"
