@@ -983,7 +983,7 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
         <source>%1 making the term index </source>
         <translation>%1 making the term index </translation>
     </message>
-</context>
+    </context>
 <context>
     <name>TermIndexRegistry</name>
     <message>
@@ -1455,6 +1455,13 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
     <message>
         <source>Term %1 is a lone !: write the term to leave out right after it, as in !麻黃.</source>
         <translation>Term %1 is a lone !: write the term to leave out right after it, as in !麻黃.</translation>
+    </message>
+</context>
+<context>
+    <name>ExtendedSearch</name>
+    <message>
+        <source>Could not read the records of the database '%1': %2</source>
+        <translation>Could not read the records of the database '%1': %2</translation>
     </message>
 </context>
 <context>

@@ -856,7 +856,7 @@ Scripts search, mark and export with tamvex-cli.
       tamvex-cli import [--into 資料夾] [--encoding 編碼] [--split auto|none|正規表示式] 來源…
 --variants：每個字也找它的異體字與繁體字
 （依程式資料夾中的異體字表 variant-classes.txt，及程式資料夾與文庫資料夾中的 variant-edits.txt）
---extended：以擴充查詢語言解讀查詢（NEAR/n、BEFORE/n、|、-、!）
+--extended：以擴充查詢語法解讀查詢（NEAR/n、BEFORE/n、|、-、!）
 </translation>
     </message>
     <message>
@@ -979,7 +979,7 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
         <source>%1 making the term index </source>
         <translation>%1 建立索引中 </translation>
     </message>
-</context>
+    </context>
 <context>
     <name>TermIndexRegistry</name>
     <message>
@@ -1449,6 +1449,13 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
     <message>
         <source>Term %1 is a lone !: write the term to leave out right after it, as in !麻黃.</source>
         <translation>第 %1 個字詞只有「!」：「!」後緊接不可出現的字詞，例如 !麻黃</translation>
+    </message>
+</context>
+<context>
+    <name>ExtendedSearch</name>
+    <message>
+        <source>Could not read the records of the database '%1': %2</source>
+        <translation>無法讀取資料庫「%1」的記錄：%2</translation>
     </message>
 </context>
 <context>

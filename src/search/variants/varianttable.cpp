@@ -117,8 +117,8 @@ Result<VariantTable> VariantTable::load(const QString &installationFolder, const
         return folder + QLatin1Char('/') + QLatin1String(name);
     };
     // One folder for both (the sample beside the programs) is read once.
-    const bool oneFolder = QFileInfo(installationFolder).canonicalFilePath()
-                           == QFileInfo(collectionFolder).canonicalFilePath();
+    const QString installed = QFileInfo(installationFolder).canonicalFilePath();
+    const bool oneFolder = !installed.isEmpty() && installed == QFileInfo(collectionFolder).canonicalFilePath();
     QString tablePath = inFolder(installationFolder, TableFile);
     if (!QFileInfo::exists(tablePath) && QFileInfo::exists(inFolder(collectionFolder, TableFile)))
         tablePath = inFolder(collectionFolder, TableFile);
