@@ -1458,13 +1458,6 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
     </message>
 </context>
 <context>
-    <name>ExtendedSearch</name>
-    <message>
-        <source>Could not read the records of the database '%1': %2</source>
-        <translation>Could not read the records of the database '%1': %2</translation>
-    </message>
-</context>
-<context>
     <name>ExtendedSwitch</name>
     <message>
         <source>Extended queries: on (F6 turns them off). Example: 桂枝 NEAR/5 芍藥 !麻黃</source>
