@@ -10,7 +10,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -95,7 +98,7 @@ void FrmConcordance::createControls()
         if (m_concordance)
             Q_EMIT widthChanged();
     });
-    connect(m_export, &QPushButton::clicked, this, &FrmConcordance::askExport);
+    connect(m_export, &QPushButton::clicked, this, &FrmConcordance::openExportDialog);
     connect(m_copy, &QPushButton::clicked, this, &FrmConcordance::copySelection);
     // A double-click activates whatever the style's rule for activation,
     // and so does Enter (seen before the view, which would only move on).
@@ -232,24 +235,51 @@ void FrmConcordance::activateRow(int row)
     Q_EMIT lineActivated(record.resultRow, record.subject, record.htm, int(line->occurrence), line->hit().toString(), sameHit);
 }
 
-bool FrmConcordance::exportTo(const QString &path)
+bool FrmConcordance::exportTo(const QString &path, ConcordanceFormat chosen)
 {
     if (!m_concordance)
         return false;
-    const ConcordanceFormat format = path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive) ? ConcordanceFormat::Csv
-                                                                                                 : ConcordanceFormat::Tsv;
-    const Status written = writeConcordanceFile(path, concordanceText(*m_concordance, m_model->view(), format, true));
+    const ConcordanceFormat format = formatForFileName(path, chosen);
+    const Status written = writeConcordanceFile(
+        path, concordanceText(*m_concordance, m_model->view(), format, ConcordanceHeader::Reader));
     if (!written.ok())
         MessageBox::showFailure(written.failure());
     return written.ok();
 }
 
-void FrmConcordance::askExport()
+QFileDialog *FrmConcordance::openExportDialog()
 {
-    const QString path = QFileDialog::getSaveFileName(this, tr("匯出關鍵字索引"), QString(),
-                                                      tr("以 Tab 分隔的文字 (*.tsv);;以逗號分隔的文字 (*.csv)"));
-    if (!path.isEmpty())
-        exportTo(path);
+    // Qt's own dialog, whose labels speak the reader's language through
+    // the program's translations.
+    auto *dialog = new QFileDialog(this, tr("Export the concordance"));
+    dialog->setObjectName(QStringLiteral("exportDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setLabelText(QFileDialog::LookIn, tr("Look in:"));
+    dialog->setLabelText(QFileDialog::FileName, tr("File name:"));
+    dialog->setLabelText(QFileDialog::FileType, tr("Save as type:"));
+    dialog->setLabelText(QFileDialog::Accept, tr("Save"));
+    dialog->setLabelText(QFileDialog::Reject, tr("Cancel"));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    dialog->setDirectory(QFileInfo(documents).isDir() ? documents : QDir::homePath());
+    const QStringList filters = tr("以 Tab 分隔的文字 (*.tsv);;以逗號分隔的文字 (*.csv)").split(QStringLiteral(";;"));
+    dialog->setNameFilters(filters);
+    // The dialog adds the suffix before it asks about replacing a file.
+    const auto formatOf = [filters](const QString &filter) {
+        return filters.indexOf(filter) == 1 ? ConcordanceFormat::Csv : ConcordanceFormat::Tsv;
+    };
+    const auto suffixFor = [dialog, formatOf](const QString &filter) {
+        dialog->setDefaultSuffix(formatOf(filter) == ConcordanceFormat::Csv ? QStringLiteral("csv") : QStringLiteral("tsv"));
+    };
+    suffixFor(filters.first());
+    connect(dialog, &QFileDialog::filterSelected, dialog, suffixFor);
+    connect(dialog, &QFileDialog::fileSelected, this, [this, dialog, formatOf](const QString &path) {
+        exportTo(path, formatOf(dialog->selectedNameFilter()));
+    });
+    dialog->open();
+    return dialog;
 }
 
 void FrmConcordance::copySelection()
@@ -263,6 +293,6 @@ void FrmConcordance::copySelection()
         lines.push_back(m_model->view()[std::size_t(index.row())]);
     if (lines.empty())
         return;
-    const QByteArray text = concordanceText(*m_concordance, lines, ConcordanceFormat::Tsv, false);
+    const QByteArray text = concordanceText(*m_concordance, lines, ConcordanceFormat::Tsv, ConcordanceHeader::None);
     QApplication::clipboard()->setText(QString::fromUtf8(text));
 }

@@ -11,6 +11,7 @@
 
 class ConcordanceModel;
 class QComboBox;
+class QFileDialog;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -58,9 +59,17 @@ public:
     // listed one.
     bool isCurrent() const { return m_current; }
 
-    // Writes the lines on view, in their order, to path: CSV when its name
-    // ends in ".csv", TSV otherwise. A failure is shown; false then.
-    bool exportTo(const QString &path);
+    // Writes the lines on view, in their order, to path, with a header row
+    // in the reader's language: CSV or TSV as the name's extension says,
+    // otherwise as chosen (formatForFileName). A cell that a spreadsheet
+    // would take as a formula gets an apostrophe first. A failure is
+    // shown, the file at path is then left as it was; false then.
+    bool exportTo(const QString &path, ConcordanceFormat chosen = ConcordanceFormat::Tsv);
+    // Opens the export dialog (the Export button) without waiting for it:
+    // it starts in the reader's documents folder, its type list sets the
+    // form and adds its extension to a name given without one; accepting
+    // it exports (exportTo). The dialog deletes itself when closed.
+    QFileDialog *openExportDialog();
     // Puts the selected lines on the clipboard as TSV, in view order.
     void copySelection();
     // As a double-click on the row of the table.
@@ -93,7 +102,6 @@ private:
     void createControls();
     void applyView();
     void updateCount();
-    void askExport();
 
     ConcordanceModel *m_model = nullptr;
     QLabel *m_count = nullptr;

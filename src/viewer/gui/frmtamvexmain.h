@@ -52,6 +52,8 @@ public:
     QLabel *ct() const { return m_ct; }
     // The variant search switch (F8) and its badge.
     VariantSwitch *variants() const { return m_variants; }
+    // The extended query switch (F6) and its badge.
+    ExtendedSwitch *extended() const { return m_extended; }
     // The displayed page's hits (F3, Shift+F3), its count and hit map.
     PageHitView *pageHits() const { return m_pageHits; }
     // The number of listed records and the listed query, in both layouts.
