@@ -5,6 +5,7 @@
 #include "importactions.h"
 #include "importfixtures.h"
 #include "mainwindowfixture.h"
+#include "pagecontextmenu.h"
 #include "recentcollections.h"
 
 #include <QAction>
@@ -116,6 +117,11 @@ void TestImportWindow::openedCollectionReplacesTheMainWindow()
     for (const QAction *action : main->actions())
         keys << action->shortcut().toString();
     QVERIFY(keys.contains(u"Ctrl+I"_qs) && keys.contains(u"Ctrl+O"_qs));
+    // As the desktop program puts them, last in the page's context menu.
+    for (QAction *entry : entries)
+        main->addPageAction(entry);
+    std::unique_ptr<QMenu> pageMenu(main->pageMenu()->makeMenu(nullptr));
+    QCOMPARE(pageMenu->actions().mid(pageMenu->actions().size() - 2), entries);
 
     QTemporaryDir dir;
     QVERIFY(writeFile(dir.filePath(u"傷寒論.txt"_qs), Book.toUtf8()));

@@ -836,23 +836,25 @@ Scripts search, mark and export with tamvex-cli.
 <context>
     <name>TamvexCli</name>
     <message>
-        <source>usage: tamvex-cli statement [--variants] [--program-folder DIR] QUERY
-       tamvex-cli search [--variants] [--program-folder DIR] QUERY
+        <source>usage: tamvex-cli statement [--variants] [--extended] [--program-folder DIR] QUERY
+       tamvex-cli search [--variants] [--extended] [--program-folder DIR] QUERY
        tamvex-cli index [--program-folder DIR]
        tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
-       tamvex-cli kwic [--variants] [--raw] [--program-folder DIR] [--width N] QUERY
+       tamvex-cli kwic [--variants] [--extended] [--raw] [--program-folder DIR] [--width N] QUERY
        tamvex-cli import [--into DIR] [--encoding NAME] [--split auto|none|REGEX] SOURCE...
 --variants: each character also finds its variant and traditional forms
 (the table variant-classes.txt beside the program, with variant-edits.txt there and in DIR)
+--extended: the query is read in the extended language (NEAR/n, BEFORE/n, |, -, !)
 </source>
-        <translation>usage: tamvex-cli statement [--variants] [--program-folder DIR] QUERY
-       tamvex-cli search [--variants] [--program-folder DIR] QUERY
+        <translation>usage: tamvex-cli statement [--variants] [--extended] [--program-folder DIR] QUERY
+       tamvex-cli search [--variants] [--extended] [--program-folder DIR] QUERY
        tamvex-cli index [--program-folder DIR]
        tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
-       tamvex-cli kwic [--variants] [--raw] [--program-folder DIR] [--width N] QUERY
+       tamvex-cli kwic [--variants] [--extended] [--raw] [--program-folder DIR] [--width N] QUERY
        tamvex-cli import [--into DIR] [--encoding NAME] [--split auto|none|REGEX] SOURCE...
 --variants: each character also finds its variant and traditional forms
 (the table variant-classes.txt beside the program, with variant-edits.txt there and in DIR)
+--extended: the query is read in the extended language (NEAR/n, BEFORE/n, |, -, !)
 </translation>
     </message>
     <message>
@@ -978,24 +980,6 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
     <message>
         <source>%1 making the term index </source>
         <translation>%1 making the term index </translation>
-    </message>
-<message>
-        <source>usage: tamvex-cli statement [--variants] [--program-folder DIR] QUERY
-       tamvex-cli search [--variants] [--program-folder DIR] QUERY
-       tamvex-cli index [--program-folder DIR]
-       tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
-       tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
---variants: each character also finds its variant and traditional forms
-(the table variant-classes.txt and variant-edits.txt of the folder)
-</source>
-        <translation>usage: tamvex-cli statement [--variants] [--program-folder DIR] QUERY
-       tamvex-cli search [--variants] [--program-folder DIR] QUERY
-       tamvex-cli index [--program-folder DIR]
-       tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
-       tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
---variants: each character also finds its variant and traditional forms
-(the table variant-classes.txt and variant-edits.txt of the folder)
-</translation>
     </message>
     </context>
 <context>

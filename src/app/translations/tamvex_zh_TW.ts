@@ -836,23 +836,25 @@ Scripts search, mark and export with tamvex-cli.
 <context>
     <name>TamvexCli</name>
     <message>
-        <source>usage: tamvex-cli statement [--variants] [--program-folder DIR] QUERY
-       tamvex-cli search [--variants] [--program-folder DIR] QUERY
+        <source>usage: tamvex-cli statement [--variants] [--extended] [--program-folder DIR] QUERY
+       tamvex-cli search [--variants] [--extended] [--program-folder DIR] QUERY
        tamvex-cli index [--program-folder DIR]
        tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
-       tamvex-cli kwic [--variants] [--raw] [--program-folder DIR] [--width N] QUERY
+       tamvex-cli kwic [--variants] [--extended] [--raw] [--program-folder DIR] [--width N] QUERY
        tamvex-cli import [--into DIR] [--encoding NAME] [--split auto|none|REGEX] SOURCE...
 --variants: each character also finds its variant and traditional forms
 (the table variant-classes.txt beside the program, with variant-edits.txt there and in DIR)
+--extended: the query is read in the extended language (NEAR/n, BEFORE/n, |, -, !)
 </source>
-        <translation>用法：tamvex-cli statement [--variants] [--program-folder 資料夾] 查詢
-      tamvex-cli search [--variants] [--program-folder 資料夾] 查詢
+        <translation>用法：tamvex-cli statement [--variants] [--extended] [--program-folder 資料夾] 查詢
+      tamvex-cli search [--variants] [--extended] [--program-folder 資料夾] 查詢
       tamvex-cli index [--program-folder 資料夾]
       tamvex-cli mark [--variants] [--program-folder 資料夾] 頁面路徑 關鍵字
-      tamvex-cli kwic [--variants] [--raw] [--program-folder 資料夾] [--width 字數] 查詢
+      tamvex-cli kwic [--variants] [--extended] [--raw] [--program-folder 資料夾] [--width 字數] 查詢
       tamvex-cli import [--into 資料夾] [--encoding 編碼] [--split auto|none|正規表示式] 來源…
 --variants：每個字也找它的異體字與繁體字
 （依程式資料夾中的異體字表 variant-classes.txt，及程式資料夾與文庫資料夾中的 variant-edits.txt）
+--extended：以擴充查詢語法解讀查詢（NEAR/n、BEFORE/n、|、-、!）
 </translation>
     </message>
     <message>
@@ -974,24 +976,6 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
     <message>
         <source>%1 making the term index </source>
         <translation>%1 建立索引中 </translation>
-    </message>
-<message>
-        <source>usage: tamvex-cli statement [--variants] [--program-folder DIR] QUERY
-       tamvex-cli search [--variants] [--program-folder DIR] QUERY
-       tamvex-cli index [--program-folder DIR]
-       tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
-       tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
---variants: each character also finds its variant and traditional forms
-(the table variant-classes.txt and variant-edits.txt of the folder)
-</source>
-        <translation>用法：tamvex-cli statement [--variants] [--program-folder 資料夾] 查詢
-      tamvex-cli search [--variants] [--program-folder 資料夾] 查詢
-      tamvex-cli index [--program-folder 資料夾]
-      tamvex-cli mark [--variants] [--program-folder 資料夾] 頁面路徑 關鍵字
-      tamvex-cli kwic [--variants] [--program-folder 資料夾] [--width 字數] 查詢
---variants：每個字也找它的異體字與繁體字
-（依資料夾中的異體字表 variant-classes.txt 與 variant-edits.txt）
-</translation>
     </message>
     </context>
 <context>

@@ -1,5 +1,7 @@
 #include "frmconcordance.h"
 
+#include "concordancequery.h"
+
 #include "concordancemodel.h"
 #include "concordanceorder.h"
 #include "fonts.h"

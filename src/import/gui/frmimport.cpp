@@ -252,7 +252,7 @@ void FrmImport::startImport()
     request.collection = QDir::fromNativeSeparators(m_collection->text().trimmed());
     request.split = *rule;
     request.splitText = m_rule->currentText();
-    request.helpPage = installationFolder() + QStringLiteral("/Help.htm");
+    request.helpPage = InstallationFolder() + QStringLiteral("/Help.htm");
     for (int row = 0; row < m_files->rowCount(); ++row)
         request.sources.append(
             ImportSource{m_files->item(row, FileColumn)->data(Qt::UserRole).toString(), encodingOf(m_files, row)});

@@ -65,7 +65,7 @@ int importCommand(const QString &into, const QString &encoding, const SplitRule 
     request.collection = into;
     request.split = rule;
     request.splitText = ruleText;
-    request.helpPage = installationFolder() + QStringLiteral("/Help.htm");
+    request.helpPage = InstallationFolder() + QStringLiteral("/Help.htm");
     QList<FileReport> missing;
     request.sources = BookImport::collectSources(sources, into, missing);
     for (ImportSource &source : request.sources)

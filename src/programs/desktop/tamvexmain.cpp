@@ -14,6 +14,7 @@
 #include "systempath.h"
 #include "translation.h"
 
+#include <QAction>
 #include <QApplication>
 
 #include <unistd.h>
@@ -76,10 +77,12 @@ int main(int argc, char **argv)
         setProgramFolderOverride(arguments.programFolder);
 
     Forms::registerForm(QStringLiteral("FrmIni"), [] { return new FrmIni; });
-    // The import's entries (Ctrl+I, Ctrl+O) live in the main window.
+    // The import's entries live in the main window: Ctrl+I, Ctrl+O and the
+    // page's context menu.
     Forms::registerForm(QStringLiteral("FrmTamvexMain"), [] {
         auto *window = new FrmTamvexMain;
-        ImportActions::install(window);
+        for (QAction *entry : ImportActions::install(window))
+            window->addPageAction(entry);
         return window;
     });
     registerEditorForms();
