@@ -9,6 +9,7 @@
 #include "frmini.h"
 #include "frmtamvexmain.h"
 #include "programfolder.h"
+#include "scratchfiles.h"
 #include "systempath.h"
 #include "translation.h"
 
@@ -27,6 +28,8 @@ int main(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     Translation::install();
+    // An interrupted index build removes its scratch files.
+    ScratchFiles::removeOnInterrupt();
     app.setQuitOnLastWindowClosed(false);
     // Paths as the system's bytes: a folder name that is not UTF-8 is still
     // reached (QApplication has taken its own options out of argv).
