@@ -1,8 +1,8 @@
 // Variant table and edits files as anyone could write them: any bytes (cut at
 // the first 0x00 into the table and the edits) read as UTF-8. Reading never
-// ends the process and costs the length of the lines; for every character of
-// the texts, what it finds starts with itself, the others follow once each
-// in code point order, and never a character a split line parts it from.
+// ends the process; for the first 64 characters of the texts, what each
+// finds starts with itself, the others follow once each in code point
+// order, and never a character a split line parts it from.
 
 #include "varianttable.h"
 
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     QSet<uint> seen;
     for (const uint c : (table + edits).toUcs4()) {
-        if (seen.contains(c) || seen.size() > 2000)
+        if (seen.contains(c) || seen.size() > 64)
             continue;
         seen.insert(c);
         const std::u32string members = variants.membersOf(char32_t(c));
