@@ -45,5 +45,6 @@ extra_dirs=(); run fuzz_pagemark -max_len=16384
 extra_dirs=(); run fuzz_conditionfile -max_len=16384
 extra_dirs=(); run fuzz_postings -max_len=65536
 extra_dirs=(); run fuzz_indexfile -max_len=4096
+extra_dirs=(); run fuzz_varianttable -max_len=16384
 extra_dirs=(${jet_seeds[@]+"${jet_seeds[@]}"}); run fuzz_jetreader
 exit $status

@@ -469,11 +469,11 @@ void TestConcordanceCore::theTermIndexGivesTheSameLines()
     // Abandoned (Escape in the window): either read stops with nothing.
     SearchCancel cancel;
     cancel.cancel();
-    const ConcordanceOutcome stopped = readConcordance(location, query, 3, nullptr, nullptr, &cancel);
+    const ConcordanceOutcome stopped = readConcordance(location, query, 3, nullptr, nullptr, cancel.flag());
     QCOMPARE(stopped.end, ConcordanceEnd::Cancelled);
     QVERIFY(stopped.concordance.lines.empty());
     if (scanned.size() > 2) // records to read through the index as well
-        QCOMPARE(readConcordance(location, query, 3, nullptr, &registry, &cancel).end, ConcordanceEnd::Cancelled);
+        QCOMPARE(readConcordance(location, query, 3, nullptr, &registry, cancel.flag()).end, ConcordanceEnd::Cancelled);
 }
 
 void TestConcordanceCore::noQueryNoLinesAndFailure_data()

@@ -456,7 +456,10 @@ void TestCli::markOnACollectionWithoutItsTmpUsesTheCache()
              cached.out.constData());
     QFile cachedPage(written);
     QVERIFY(cachedPage.open(QIODevice::ReadOnly));
-    QCOMPARE(cachedPage.readAll(), marked);
+    // Written away from its collection, the page names where its own
+    // relative references lead.
+    const QByteArray cachedBytes = cachedPage.readAll();
+    QVERIFY2(cachedBytes.startsWith("<base href=") && cachedBytes.endsWith(marked), cachedBytes.constData());
     QVERIFY(tmp.open(QIODevice::ReadOnly));
     QCOMPARE(tmp.readAll(), QByteArray("a file"));
 }

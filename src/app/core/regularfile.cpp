@@ -16,7 +16,8 @@
 RegularFile RegularFile::open(const QByteArray &nativePath, qint64 maxBytes, FileLinks links)
 {
     RegularFile file;
-    file.m_maxBytes = maxBytes;
+    // Bounded so that one byte more than the bound still counts.
+    file.m_maxBytes = qMin(maxBytes, qint64(1) << 62);
     if (nativePath.isEmpty() || nativePath.contains('\0'))
         return file;
     // O_NONBLOCK: opening a FIFO without a writer would wait for one for good.

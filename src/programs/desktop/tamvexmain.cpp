@@ -11,6 +11,7 @@
 #include "messagebox.h"
 #include "importactions.h"
 #include "programfolder.h"
+#include "scratchfiles.h"
 #include "systempath.h"
 #include "translation.h"
 
@@ -57,6 +58,8 @@ int main(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     Translation::install();
+    // An interrupted index build removes its scratch files.
+    ScratchFiles::removeOnInterrupt();
     app.setQuitOnLastWindowClosed(false);
     // Paths as the system's bytes: a folder name that is not UTF-8 is still
     // reached (QApplication has taken its own options out of argv).

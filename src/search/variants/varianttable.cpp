@@ -90,7 +90,8 @@ VariantTable VariantTable::fromTexts(const QStringList &texts)
     table.m_groups = std::move(entries.groups);
     for (quint32 g = 0; g < table.m_groups.size(); ++g)
         for (const char32_t c : table.m_groups[g])
-            table.m_groupsOf[c].append(g);
+            table.m_memberships.emplace_back(c, g);
+    std::sort(table.m_memberships.begin(), table.m_memberships.end());
     table.m_links = std::move(entries.links);
     return table;
 }
@@ -102,11 +103,9 @@ bool VariantTable::isSplit(char32_t a, char32_t b) const
 
 void VariantTable::addNeighbours(char32_t x, std::u32string &into) const
 {
-    const auto groups = m_groupsOf.constFind(x);
-    if (groups == m_groupsOf.constEnd())
-        return;
-    for (const quint32 g : *groups)
-        for (const char32_t member : m_groups[g])
+    const auto first = std::lower_bound(m_memberships.begin(), m_memberships.end(), std::pair<char32_t, quint32>(x, 0));
+    for (auto it = first; it != m_memberships.end() && it->first == x; ++it)
+        for (const char32_t member : m_groups[it->second])
             if (member != x && !isSplit(x, member))
                 into.push_back(member);
 }

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // Which characters a character finds in a variant search. Read from table
@@ -49,7 +50,7 @@ public:
     // groups c (and the forms c links to) belongs to.
     std::u32string membersOf(char32_t c) const;
 
-    bool isEmpty() const { return m_groupsOf.isEmpty(); }
+    bool isEmpty() const { return m_groups.empty(); }
 
 private:
     bool isSplit(char32_t a, char32_t b) const;
@@ -60,7 +61,9 @@ private:
     // Each group is kept once, as it was read (a link s>t is the group st):
     // a group of n characters costs n, not the n * n pairs it makes.
     std::vector<std::u32string> m_groups;
-    QHash<char32_t, QList<quint32>> m_groupsOf; // character -> its groups
+    // (character, group) for every member of every group, sorted: a
+    // character's groups are one range of it.
+    std::vector<std::pair<char32_t, quint32>> m_memberships;
     QHash<char32_t, std::u32string> m_links;    // outside form -> the forms it takes the groups of
     QSet<quint64> m_splits;                     // both orders of every split pair
 };

@@ -203,7 +203,7 @@ void TestAbandonSearch::aConcordanceReadIsAbandonedToo()
     QSignalSpy reported(&runner, &BackgroundSearch::concordanceFinished);
     QSignalSpy waiting(&runner, &BackgroundSearch::waitingChanged);
     const quint64 generation = runner.concordance(DatabaseLocation::inFolder(m_dir.path()), slowQuery(), 12, nullptr,
-                                                  nullptr, BackgroundSearch::Wait::Moment);
+                                                  nullptr, nullptr, BackgroundSearch::Wait::Moment);
     QCOMPARE(reported.size(), 0);
     QVERIFY(runner.isRunning());
     QCOMPARE(waiting.size(), 1);

@@ -227,6 +227,8 @@ void TestConcordanceWindow::exportDialogFollowsTheChosenType()
     QCOMPARE(bytes.count("\r\n"), qsizetype(window->model()->rowCount() + 1));
     QVERIFY(m_fixture->messages.isEmpty());
     QVERIFY(Translation::install(QLocale(QLocale::English)));
+}
+
 void TestConcordanceWindow::anOpenWindowFollowsTheListedSearch()
 {
     FrmConcordance *window = search(u"桂枝"_qs);
