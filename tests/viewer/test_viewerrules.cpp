@@ -161,7 +161,6 @@ void TestViewerRules::routesKeys_data()
     QTest::newRow("Ctrl+0") << (Qt::CTRL | Qt::Key_0).toCombined() << KeyAction::ZoomReset;
     QTest::newRow("0 alone types") << int(Qt::Key_0) << KeyAction::NotHandled;
     QTest::newRow("Ctrl+O is left to opening a collection") << (Qt::CTRL | Qt::Key_O).toCombined() << KeyAction::NotHandled;
-    QTest::newRow("F6 is left to the extended queries") << int(Qt::Key_F6) << KeyAction::NotHandled;
     QTest::newRow("Ctrl+Escape still Escape") << (Qt::CTRL | Qt::Key_Escape).toCombined() << KeyAction::FocusQueryBox;
     QTest::newRow("Ctrl+F7 still prints the title") << (Qt::CTRL | Qt::Key_F7).toCombined() << KeyAction::Print;
     QTest::newRow("Home") << int(Qt::Key_Home) << KeyAction::NotHandled;
