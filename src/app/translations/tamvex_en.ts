@@ -1,5 +1,4 @@
-<?xml version="1.0" encoding="utf-8"?>
-<!DOCTYPE TS>
+<?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="en">
 <context>
     <name>ConcordanceExport</name>
@@ -53,7 +52,7 @@
         <source>Could not read the records of the database '%1': %2</source>
         <translation>Could not read the records of the database '%1': %2</translation>
     </message>
-</context>
+<message><source>the file changed while it was read</source><translation>the file changed while it was read</translation></message></context>
 <context>
     <name>ConditionFile</name>
     <message>
@@ -338,7 +337,7 @@ Scripts search, mark and export with tamvex-cli.
         <source>Previous search «%1»: </source>
         <translation>Previous search «%1»: </translation>
     </message>
-</context>
+<message><source>%L1 occurrences; only the first %L2 are shown, from %L3 records</source><translation>%L1 occurrences; only the first %L2 are shown, from %L3 records</translation></message></context>
 <context>
     <name>FrmIni</name>
     <message>
@@ -983,7 +982,7 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
         <source>%1 making the term index </source>
         <translation>%1 making the term index </translation>
     </message>
-    </context>
+    <message><source>%1 needs a value.</source><translation>%1 needs a value.</translation></message><message><source>wrong number of arguments.</source><translation>wrong number of arguments.</translation></message><message><source>tamvex-cli: the output could not be written whole: %1</source><translation>tamvex-cli: the output could not be written whole: %1</translation></message></context>
 <context>
     <name>TermIndexRegistry</name>
     <message>

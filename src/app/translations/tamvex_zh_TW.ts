@@ -1,5 +1,4 @@
-<?xml version="1.0" encoding="utf-8"?>
-<!DOCTYPE TS>
+<?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="zh_TW">
 <context>
     <name>ConcordanceExport</name>
@@ -53,7 +52,7 @@
         <source>Could not read the records of the database '%1': %2</source>
         <translation>無法讀取資料庫「%1」的記錄：%2</translation>
     </message>
-</context>
+<message><source>the file changed while it was read</source><translation>讀取時檔案已被更動</translation></message></context>
 <context>
     <name>ConditionFile</name>
     <message>
@@ -338,7 +337,7 @@ Scripts search, mark and export with tamvex-cli.
         <source>Previous search «%1»: </source>
         <translation>前一次搜尋「%1」：</translation>
     </message>
-</context>
+<message><source>%L1 occurrences; only the first %L2 are shown, from %L3 records</source><translation>共 %L1 處，只顯示前 %L2 處，出自 %L3 筆記錄</translation></message></context>
 <context>
     <name>FrmIni</name>
     <message>
@@ -979,7 +978,7 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
         <source>%1 making the term index </source>
         <translation>%1 建立索引中 </translation>
     </message>
-    </context>
+    <message><source>%1 needs a value.</source><translation>%1 需要一個值。</translation></message><message><source>wrong number of arguments.</source><translation>引數數目不對。</translation></message><message><source>tamvex-cli: the output could not be written whole: %1</source><translation>tamvex-cli：輸出未能完整寫出：%1</translation></message></context>
 <context>
     <name>TermIndexRegistry</name>
     <message>
