@@ -15,6 +15,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <csignal>
 #include <signal.h>
 #include <unistd.h>
 
@@ -125,6 +127,13 @@ Status Writer::open()
         return Failure{FailureNumber::DatabaseOpen, m_folder.failure()};
     removeStaleParts(m_folder.descriptor());
     m_name = QFile::encodeName(kept.fileName());
+    // An interrupt between making the file and listing it as scratch would
+    // leave it behind: the two happen with SIGINT and SIGTERM held back.
+    sigset_t interrupts, before;
+    sigemptyset(&interrupts);
+    sigaddset(&interrupts, SIGINT);
+    sigaddset(&interrupts, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &interrupts, &before);
     // Only a new file, never through a link: a name taken (by a link planted
     // for this process's number, say) is passed over for the next.
     for (int n = 0; n < 1000 && m_fd < 0; ++n) {
@@ -134,9 +143,13 @@ Status Writer::open()
         if (m_fd < 0 && errno != EEXIST)
             break;
     }
+    const int openError = errno;
+    if (m_fd >= 0)
+        m_scratchSlot = ScratchFiles::add(QFile::encodeName(kept.absolutePath()) + '/' + m_tempName);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
     if (m_fd < 0)
-        return fileFailure(m_path, QCoreApplication::translate("IndexFile", "cannot be created (%1)").arg(systemErrorText(errno)));
-    m_scratchSlot = ScratchFiles::add(QFile::encodeName(kept.absolutePath()) + '/' + m_tempName);
+        return fileFailure(m_path,
+                           QCoreApplication::translate("IndexFile", "cannot be created (%1)").arg(systemErrorText(openError)));
     m_block.reserve(kBlockBytes);
     return {};
 }
