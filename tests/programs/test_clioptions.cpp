@@ -12,7 +12,7 @@ private Q_SLOTS:
 };
 
 namespace {
-const CliCommandSpec kSpec{QStringLiteral("kwic"),
+const CliCommandSyntax kKwic{QStringLiteral("kwic"),
                            {QStringLiteral("--variants")},
                            {QStringLiteral("--program-folder"), QStringLiteral("--width")},
                            1,
@@ -54,7 +54,7 @@ void TestCliOptions::parse()
     QFETCH(bool, variants);
     QFETCH(QString, folder);
     QFETCH(QString, errorPart);
-    const CliArguments parsed = parseCliArguments(kSpec, args);
+    const CliArguments parsed = parseCliArguments(kKwic, args);
     if (!errorPart.isEmpty()) {
         QVERIFY2(parsed.error.contains(errorPart), qPrintable(parsed.error));
         return;

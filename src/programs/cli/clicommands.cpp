@@ -262,7 +262,7 @@ int import(const CliArguments &arguments)
 }
 
 struct Command {
-    CliCommandSpec spec;
+    CliCommandSyntax syntax;
     int (*run)(const CliArguments &);
 };
 
@@ -283,11 +283,11 @@ int runCliCommand(const QStringList &args)
     if (args.isEmpty())
         return usage();
     for (const Command &command : kCommands) {
-        if (command.spec.name != args.first())
+        if (command.syntax.name != args.first())
             continue;
-        const CliArguments arguments = parseCliArguments(command.spec, args.mid(1));
+        const CliArguments arguments = parseCliArguments(command.syntax, args.mid(1));
         if (!arguments.error.isEmpty())
-            return wrongUse(command.spec.name, arguments.error);
+            return wrongUse(command.syntax.name, arguments.error);
         return CliOutput::finishOutput(command.run(arguments));
     }
     return usage();

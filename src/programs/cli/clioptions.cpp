@@ -9,7 +9,7 @@ QString tr(const char *text)
 }
 }
 
-CliArguments parseCliArguments(const CliCommandSpec &spec, const QStringList &args)
+CliArguments parseCliArguments(const CliCommandSyntax &syntax, const QStringList &args)
 {
     CliArguments parsed;
     bool optionsEnded = false;
@@ -21,9 +21,9 @@ CliArguments parseCliArguments(const CliCommandSpec &spec, const QStringList &ar
         }
         if (word == QLatin1String("--")) {
             optionsEnded = true;
-        } else if (spec.switches.contains(word)) {
+        } else if (syntax.switches.contains(word)) {
             parsed.switches.insert(word);
-        } else if (spec.valueOptions.contains(word)) {
+        } else if (syntax.valueOptions.contains(word)) {
             if (i + 1 >= args.size()) {
                 parsed.error = tr("%1 needs a value.").arg(word);
                 return parsed;
@@ -35,8 +35,8 @@ CliArguments parseCliArguments(const CliCommandSpec &spec, const QStringList &ar
         }
     }
     const qsizetype count = parsed.operands.size();
-    if (count < spec.minOperands || (spec.maxOperands >= 0 && count > spec.maxOperands))
-        parsed.error = spec.maxOperands == 1 && spec.minOperands == 1
+    if (count < syntax.minOperands || (syntax.maxOperands >= 0 && count > syntax.maxOperands))
+        parsed.error = syntax.maxOperands == 1 && syntax.minOperands == 1
                            ? tr("give one QUERY (quote it when it holds blanks).")
                            : tr("wrong number of arguments.");
     return parsed;

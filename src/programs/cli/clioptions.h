@@ -7,7 +7,7 @@
 
 // What one tamvex-cli command accepts: switches ("--variants"), options
 // that take a value ("--width N") and how many operands follow.
-struct CliCommandSpec {
+struct CliCommandSyntax {
     QString name;
     QStringList switches;
     QStringList valueOptions;
@@ -29,9 +29,9 @@ struct CliArguments {
     }
 };
 
-// Reads args (the words after the command's name) by spec. Options may
+// Reads args (the words after the command's name) by syntax. Options may
 // stand anywhere before "--"; every word after "--", and every word that
 // does not begin with "--", is an operand (so a query may begin with "-"
 // or "+"). An unknown option, an option without its value and a wrong
 // number of operands set error, worded for the reader.
-CliArguments parseCliArguments(const CliCommandSpec &spec, const QStringList &args);
+CliArguments parseCliArguments(const CliCommandSyntax &syntax, const QStringList &args);
