@@ -156,6 +156,9 @@ void TestDistribution::groupsOfAQuery()
         const DistributionOutcome outcome = readDistribution(location, terms, index, nullptr);
         QCOMPARE(outcome.end, groups.isEmpty() ? DistributionEnd::NoRecords : DistributionEnd::Counted);
         QCOMPARE(shown(distributionGroups(outcome.distribution, depth)), groups);
+        // Read only for the groups (in storage order, uncounted characters): the same groups.
+        const DistributionOutcome counted = readDistribution(location, terms, index, nullptr, DistributionDetail::Groups);
+        QCOMPARE(shown(distributionGroups(counted.distribution, depth)), groups);
         if (query.isEmpty())
             continue;
         // The records are the listed rows, in their order; the hits the

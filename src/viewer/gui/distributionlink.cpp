@@ -61,7 +61,8 @@ void DistributionLink::read(FrmDistribution::Tell tell)
     const DatabaseLocation location = m_hooks.location();
     TermIndexRegistry *index = m_hooks.index();
     m_runner->read([location, query, index, outcome](const std::atomic<bool> *cancel) {
-        *outcome = readDistribution(location, *query, index, cancel);
+        // The tree needs no order of the records: they are counted as read.
+        *outcome = readDistribution(location, *query, index, cancel, DistributionDetail::Groups);
     }, m_hooks.onScreen() ? BackgroundSearch::Wait::Moment : BackgroundSearch::Wait::ToTheEnd);
 }
 
