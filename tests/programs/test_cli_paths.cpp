@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <climits>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,7 +75,6 @@ private Q_SLOTS:
     void initTestCase();
     void foldersTheSystemNamesAreSearched_data();
     void foldersTheSystemNamesAreSearched();
-    void aPathTooLongForTheEngineIsExplained();
     void cleanupTestCase();
 
 private:
@@ -92,6 +93,9 @@ void TestCliPaths::foldersTheSystemNamesAreSearched_data()
 {
     QTest::addColumn<QByteArray>("name"); // below the test's folder, as printf's format
     QTest::newRow("a name that is not UTF-8") << QByteArray("bad\\377name\\244\\244");
+    // Longer than SQLite's own file layer takes (512 bytes).
+    QTest::newRow("a path of over 600 bytes")
+        << QByteArray(200, 'e') + "/" + QByteArray(200, 'e') + "/" + QByteArray(200, 'e');
     QByteArray deep;
     for (int i = 0; i < 22; ++i)
         deep += (i ? "/" : "") + QByteArray(200, 'd');
@@ -109,11 +113,11 @@ void TestCliPaths::foldersTheSystemNamesAreSearched()
     const Run scan = runInShell(QByteArray(), QStringLiteral("\"$CLI\" search --program-folder '%1' 發熱").arg(m_dir.path()));
     QCOMPARE(scan.exitCode, 0);
     QVERIFY(!scan.out.isEmpty());
-    if (folder.size() > 512) {
-        // The engine opens no path that long: said so, with its length.
+    if (folder.size() >= PATH_MAX) {
+        // The system opens no path that long: said so, with the limit.
         const Run run = runInShell(format, QStringLiteral("\"$CLI\" search --program-folder \"$FOLDER\" 發熱"));
         QCOMPARE(run.exitCode, 2);
-        QVERIFY2(run.err.contains("is longer than the 512 bytes") && !run.err.contains("Install"), run.err.constData());
+        QVERIFY2(run.err.contains("is longer than the " + QByteArray::number(PATH_MAX) + " bytes") && !run.err.contains("Install"), run.err.constData());
         return;
     }
     const Run run = runInShell(format, QStringLiteral("\"$CLI\" search --program-folder \"$FOLDER\" 發熱"));
@@ -127,17 +131,6 @@ void TestCliPaths::foldersTheSystemNamesAreSearched()
     struct stat info {};
     QCOMPARE(::stat((folder + "/tmp").constData(), &info), 0);
     QVERIFY(S_ISDIR(info.st_mode));
-}
-
-void TestCliPaths::aPathTooLongForTheEngineIsExplained()
-{
-    const QByteArray folder = QFile::encodeName(m_dir.path()) + "/" + QByteArray(200, 'e') + "/" + QByteArray(200, 'e') + "/"
-                              + QByteArray(200, 'e');
-    QVERIFY(makeCollection(folder, m_database));
-    const Run run = runInShell(folder, QStringLiteral("\"$CLI\" search --program-folder \"$FOLDER\" 發熱"));
-    QCOMPARE(run.exitCode, 2);
-    QVERIFY2(run.err.contains("is longer than the 512 bytes"), run.err.constData());
-    QVERIFY2(!run.err.contains("Install"), run.err.constData());
 }
 
 // Folders beyond PATH_MAX are removed by a tool that walks them.

@@ -19,6 +19,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -77,8 +78,9 @@ Failure unfinishedChangeFailure(const QString &path)
                        .arg(path)};
 }
 
-// SQLite's file layer opens paths of at most this many bytes (links resolved).
-constexpr int SqliteMaxPathBytes = 512;
+// The connection opens paths of at most this many bytes (links resolved),
+// as the system does.
+constexpr int SqliteMaxPathBytes = PATH_MAX;
 
 // True when path, its links resolved, is longer than SQLite opens: the
 // reason a file that is there cannot be opened, which no new installation
