@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sqlite3.h>
+
 #include <climits>
 
 #include <fcntl.h>
@@ -75,6 +77,7 @@ private Q_SLOTS:
     void initTestCase();
     void foldersTheSystemNamesAreSearched_data();
     void foldersTheSystemNamesAreSearched();
+    void aWalFileBesideADeepDatabaseIsExplained();
     void cleanupTestCase();
 
 private:
@@ -131,6 +134,33 @@ void TestCliPaths::foldersTheSystemNamesAreSearched()
     struct stat info {};
     QCOMPARE(::stat((folder + "/tmp").constData(), &info), 0);
     QVERIFY(S_ISDIR(info.st_mode));
+}
+
+// SQLite names the files beside a database only within 512 bytes: a deep
+// collection whose -wal another program has open is refused with the
+// reason, and nothing overruns.
+void TestCliPaths::aWalFileBesideADeepDatabaseIsExplained()
+{
+    const QString walFolder = m_dir.filePath(QStringLiteral("wal"));
+    QVERIFY(QDir().mkpath(walFolder));
+    const QByteArray wal = QFile::encodeName(walFolder + QStringLiteral("/jst.mdb"));
+    sqlite3 *writer = nullptr;
+    QCOMPARE(sqlite3_open(wal.constData(), &writer), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(writer,
+                          "PRAGMA journal_mode=WAL; CREATE TABLE maindata(subject, htm, content, date);"
+                          "INSERT INTO maindata VALUES('甲', 'a.htm', '發熱', '2020-01-01');",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    const QByteArray folder = QFile::encodeName(m_dir.path()) + "/" + QByteArray(200, 'w') + "/" + QByteArray(200, 'w') + "/"
+                              + QByteArray(200, 'w');
+    // The writer stays open: its -wal and -shm are copied beside the database.
+    QVERIFY(makeCollection(folder, QFile::decodeName(wal)));
+    for (const char *sidecar : {"-wal", "-shm"})
+        QVERIFY(QFile::copy(QFile::decodeName(wal + sidecar), QFile::decodeName(folder + "/jst.mdb" + sidecar)));
+    sqlite3_close(writer);
+    const Run run = runInShell(folder, QStringLiteral("\"$CLI\" search --program-folder \"$FOLDER\" 發熱"));
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains("is longer than the 512 bytes") && !run.err.contains("Install"), run.err.constData());
 }
 
 // Folders beyond PATH_MAX are removed by a tool that walks them.
