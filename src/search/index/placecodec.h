@@ -7,8 +7,10 @@
 #include <string>
 
 // How the places of a placed key are stored after its postings: for each
-// of its records in ordinal order, the varint count of places, the first
-// place, then the varint gaps to the next.
+// of its records in ordinal order, the first place p as the varint
+// 2p + (more than one place), and when there are more, the varint count of
+// the others and the varint gaps to each less one. Most records hold a pair
+// once: one varint.
 namespace PlaceCodec {
 
 // Appends the places of count ordinals.
@@ -32,7 +34,8 @@ public:
     bool atEnd() const { return m_p == m_end; }
 
 private:
-    bool count(std::uint64_t &n);
+    // Reads a record's first place and the count of the others.
+    bool head(std::uint64_t &first, std::uint64_t &others);
     const std::uint8_t *m_p;
     const std::uint8_t *m_end;
 };
@@ -43,15 +46,15 @@ private:
 template <typename Out>
 bool PlaceCodec::Cursor::read(Out &out)
 {
-    std::uint64_t n = 0;
-    if (!count(n))
+    std::uint64_t at = 0, others = 0;
+    if (!head(at, others))
         return false;
-    std::uint64_t at = 0;
-    for (std::uint64_t i = 0; i < n; ++i) {
+    out.push_back(std::uint32_t(at));
+    for (std::uint64_t i = 0; i < others; ++i) {
         std::uint64_t gap = 0;
-        if (!Varint::readWithin(m_p, m_end, gap) || (i > 0 && gap == 0) || gap > UINT32_MAX - at)
+        if (!Varint::readWithin(m_p, m_end, gap) || gap >= UINT32_MAX - at)
             return false;
-        at += gap;
+        at += gap + 1;
         out.push_back(std::uint32_t(at));
     }
     return true;
