@@ -216,12 +216,14 @@ std::vector<Query> queriesFor(const Corpus &c, const CollectionIndex &table)
     const QString freq1 = TermPicker::mostFrequent(table, false), freq2 = TermPicker::mostFrequent(table, true);
     const QString text = contentOfRow(c, qint64(c.records / 3 + 1));
     const QString three = TermPicker::phrase(text, 100, 3), four = TermPicker::phrase(text, 400, 4);
+    const QString five = TermPicker::phrase(text, 700, 5);
     const QString rare2b = TermPicker::rare(table, true, 40);
     return {
         {QStringLiteral("1 term, 2 chars, rare"), rare2},
         {QStringLiteral("1 term, 1 char, rare"), rare1},
         {QStringLiteral("1 term, 3 chars"), three},
         {QStringLiteral("1 term, 4 chars"), four},
+        {QStringLiteral("1 term, 5 chars (phrase)"), five},
         {QStringLiteral("1 term, 1 char, frequent"), freq1},
         {QStringLiteral("1 term, 2 chars, frequent"), freq2},
         {QStringLiteral("all of 2, rare + frequent"), rare2 + QLatin1Char(' ') + freq1},
