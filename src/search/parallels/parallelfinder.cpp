@@ -23,19 +23,33 @@ bool ParallelFinder::mayHold(std::string_view content) const
 
 std::optional<Roaring> ParallelFinder::candidates(const CollectionIndex &index) const
 {
-    const int needed = m_pairs->neededPairs();
     Roaring found;
     if (m_passage->size() < 2)
         return found;
+    const QStringList patterns = m_pairs->patterns(m_forms);
     std::vector<std::uint16_t> shared(index.recordCount(), 0);
-    for (const QString &pattern : m_pairs->patterns(m_forms)) {
+    for (const QString &pattern : patterns) {
         const auto answer = index.answer(true, QStringList{pattern});
         if (!answer)
             return std::nullopt;
         for (const std::uint32_t ordinal : answer->ordinals)
-            if (ordinal < shared.size() && ++shared[ordinal] == needed)
-                found.add(ordinal);
+            if (ordinal < shared.size())
+                ++shared[ordinal];
     }
+    // The least number of shared pairs that keeps the candidates within
+    // the cap, and never below what mayHold asks.
+    std::vector<std::size_t> holding(patterns.size() + 2, 0);
+    for (const std::uint16_t n : shared)
+        ++holding[n];
+    int needed = int(patterns.size());
+    for (std::size_t atLeast = holding[std::size_t(needed)]; needed > m_pairs->neededPairs();) {
+        if (atLeast + holding[std::size_t(needed - 1)] > CandidateCap)
+            break;
+        atLeast += holding[std::size_t(--needed)];
+    }
+    for (std::uint32_t ordinal = 0; ordinal < shared.size(); ++ordinal)
+        if (shared[ordinal] >= needed)
+            found.add(ordinal);
     return found;
 }
 
