@@ -841,6 +841,7 @@ Scripts search, mark and export with tamvex-cli.
        tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
        tamvex-cli mark --extended [--variants] [--program-folder DIR] PAGEPATH QUERY
        tamvex-cli kwic [--variants] [--extended] [--raw] [--program-folder DIR] [--width N] QUERY
+       tamvex-cli parallels [--min-identity P] [--min-length L] [--variants] [--program-folder DIR] PASSAGE
        tamvex-cli import [--into DIR] [--encoding NAME] [--split auto|none|REGEX] SOURCE...
 --variants: each character also finds its variant and traditional forms
 (the table variant-classes.txt beside the program, with variant-edits.txt there and in DIR)
@@ -852,6 +853,7 @@ Scripts search, mark and export with tamvex-cli.
        tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
        tamvex-cli mark --extended [--variants] [--program-folder DIR] PAGEPATH QUERY
        tamvex-cli kwic [--variants] [--extended] [--raw] [--program-folder DIR] [--width N] QUERY
+       tamvex-cli parallels [--min-identity P] [--min-length L] [--variants] [--program-folder DIR] PASSAGE
        tamvex-cli import [--into DIR] [--encoding NAME] [--split auto|none|REGEX] SOURCE...
 --variants: each character also finds its variant and traditional forms
 (the table variant-classes.txt beside the program, with variant-edits.txt there and in DIR)
@@ -982,7 +984,31 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
         <source>%1 making the term index </source>
         <translation>%1 making the term index </translation>
     </message>
-    <message><source>%1 needs a value.</source><translation>%1 needs a value.</translation></message><message><source>wrong number of arguments.</source><translation>wrong number of arguments.</translation></message><message><source>tamvex-cli: the output could not be written whole: %1</source><translation>tamvex-cli: the output could not be written whole: %1</translation></message></context>
+    <message><source>%1 needs a value.</source><translation>%1 needs a value.</translation></message><message><source>wrong number of arguments.</source><translation>wrong number of arguments.</translation></message><message><source>tamvex-cli: the output could not be written whole: %1</source><translation>tamvex-cli: the output could not be written whole: %1</translation></message>    <message>
+        <source>--min-identity takes a percentage from 0 to 100, not '%1'.</source>
+        <translation>--min-identity takes a percentage from 0 to 100, not '%1'.</translation>
+    </message>
+    <message>
+        <source>--min-length takes a number of characters from 1 to %1, not '%2'.</source>
+        <translation>--min-length takes a number of characters from 1 to %1, not '%2'.</translation>
+    </message>
+    <message>
+        <source>tamvex-cli parallels: the passage needs at least two characters other than punctuation, symbols and blanks.</source>
+        <translation>tamvex-cli parallels: the passage needs at least two characters other than punctuation, symbols and blanks.</translation>
+    </message>
+    <message>
+        <source>tamvex-cli parallels: the passage has %1 characters; at most %2 are compared.</source>
+        <translation>tamvex-cli parallels: the passage has %1 characters; at most %2 are compared.</translation>
+    </message>
+    <message>
+        <source>tamvex-cli parallels: this collection has no index, so every record was read (slower); tamvex-cli index makes one.</source>
+        <translation>tamvex-cli parallels: this collection has no index, so every record was read (slower); tamvex-cli index makes one.</translation>
+    </message>
+    <message>
+        <source>tamvex-cli parallels: no parallel passage found.</source>
+        <translation>tamvex-cli parallels: no parallel passage found.</translation>
+    </message>
+</context>
 <context>
     <name>TermIndexRegistry</name>
     <message>
@@ -1515,6 +1541,158 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
     <message>
         <source>Could not write the file '%1': %2</source>
         <translation>Could not write the file '%1': %2</translation>
+    </message>
+</context>
+<context>
+    <name>ParallelsExport</name>
+    <message>
+        <source>Title</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>Page</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>Identity</source>
+        <translation>Identity</translation>
+    </message>
+    <message>
+        <source>Score</source>
+        <translation>Score</translation>
+    </message>
+    <message>
+        <source>Exact</source>
+        <translation>Exact</translation>
+    </message>
+    <message>
+        <source>Found text</source>
+        <translation>Found text</translation>
+    </message>
+    <message>
+        <source>Passage aligned</source>
+        <translation>Passage aligned</translation>
+    </message>
+    <message>
+        <source>Found text aligned</source>
+        <translation>Found text aligned</translation>
+    </message>
+</context>
+<context>
+    <name>ParallelsModel</name>
+    <message>
+        <source>%1 (exact copy)</source>
+        <translation>%1 (exact copy)</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Place</source>
+        <translation>Place</translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>Identity</source>
+        <translation>Identity</translation>
+    </message>
+    <message>
+        <source>Score</source>
+        <translation>Score</translation>
+    </message>
+    <message>
+        <source>Passage / found text</source>
+        <translation>Passage / found text</translation>
+    </message>
+</context>
+<context>
+    <name>FrmParallels</name>
+    <message>
+        <source>-Similar passages</source>
+        <translation>-Similar passages</translation>
+    </message>
+    <message>
+        <source>A passage of 4 to 300 characters, selected in the page or typed</source>
+        <translation>A passage of 4 to 300 characters, selected in the page or typed</translation>
+    </message>
+    <message>
+        <source>Variants alike</source>
+        <translation>Variants alike</translation>
+    </message>
+    <message>
+        <source>Identity at least </source>
+        <translation>Identity at least </translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Find</translation>
+    </message>
+    <message>
+        <source>By score</source>
+        <translation>By score</translation>
+    </message>
+    <message>
+        <source>By identity</source>
+        <translation>By identity</translation>
+    </message>
+    <message>
+        <source>By title</source>
+        <translation>By title</translation>
+    </message>
+    <message>
+        <source>Export…</source>
+        <translation>Export…</translation>
+    </message>
+    <message>
+        <source>Same characters plain; &lt;span style="color:#1f5fbf"&gt;variant forms&lt;/span&gt;; &lt;b style="color:#c00000"&gt;substituted&lt;/b&gt;; &lt;u style="color:#2e7d32"&gt;added in the found text&lt;/u&gt;; &lt;s style="color:#b35900"&gt;missing from the found text&lt;/s&gt;.</source>
+        <translation>Same characters plain; &lt;span style="color:#1f5fbf"&gt;variant forms&lt;/span&gt;; &lt;b style="color:#c00000"&gt;substituted&lt;/b&gt;; &lt;u style="color:#2e7d32"&gt;added in the found text&lt;/u&gt;; &lt;s style="color:#b35900"&gt;missing from the found text&lt;/s&gt;.</translation>
+    </message>
+    <message>
+        <source>A passage needs %1 to %2 characters besides punctuation and blanks; this one has %3.</source>
+        <translation>A passage needs %1 to %2 characters besides punctuation and blanks; this one has %3.</translation>
+    </message>
+    <message>
+        <source>Looking for «%1»… (Esc stops)</source>
+        <translation>Looking for «%1»… (Esc stops)</translation>
+    </message>
+    <message>
+        <source>Looking for «%1»… %L2 found so far (Esc stops)</source>
+        <translation>Looking for «%1»… %L2 found so far (Esc stops)</translation>
+    </message>
+    <message>
+        <source>%L1 places alike «%2», %L3 of them exact copies</source>
+        <translation>%L1 places alike «%2», %L3 of them exact copies</translation>
+    </message>
+    <message>
+        <source>No place of the collection is alike «%1» (identity at least %2%).</source>
+        <translation>No place of the collection is alike «%1» (identity at least %2%).</translation>
+    </message>
+    <message>
+        <source>Stopped: %L1 places alike «%2» found before.</source>
+        <translation>Stopped: %L1 places alike «%2» found before.</translation>
+    </message>
+    <message>
+        <source>Export the similar passages</source>
+        <translation>Export the similar passages</translation>
+    </message>
+</context>
+<context>
+    <name>ParallelActions</name>
+    <message>
+        <source>Find similar passages</source>
+        <translation>Find similar passages</translation>
     </message>
 </context>
 </TS>

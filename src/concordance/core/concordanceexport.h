@@ -35,6 +35,11 @@ QByteArray concordanceText(const Concordance &concordance, const std::vector<std
                            ConcordanceFormat format, ConcordanceHeader header,
                            FormulaCells formulas = FormulaCells::Quoted);
 
+// Appends one row of fields to out in the form's text (separators,
+// quoting, the line end), a formula-like field quoted as formulas says:
+// the rows of every table exported alike.
+void appendExportRow(QString &out, const QStringList &fields, ConcordanceFormat format, FormulaCells formulas);
+
 // The form a file name asks for: its extension ".csv" or ".tsv" (any case)
 // when it has one of them, otherwise the form the reader chose.
 ConcordanceFormat formatForFileName(const QString &path, ConcordanceFormat chosen);

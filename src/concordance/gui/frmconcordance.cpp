@@ -3,6 +3,7 @@
 #include "concordancequery.h"
 
 #include "concordancemodel.h"
+#include "exportdialog.h"
 #include "concordanceorder.h"
 #include "fonts.h"
 #include "layoutchoice.h"
@@ -251,37 +252,9 @@ bool FrmConcordance::exportTo(const QString &path, ConcordanceFormat chosen)
 
 QFileDialog *FrmConcordance::openExportDialog()
 {
-    // Qt's own dialog, whose labels speak the reader's language through
-    // the program's translations.
-    auto *dialog = new QFileDialog(this, tr("Export the concordance"));
-    dialog->setObjectName(QStringLiteral("exportDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setLabelText(QFileDialog::LookIn, tr("Look in:"));
-    dialog->setLabelText(QFileDialog::FileName, tr("File name:"));
-    dialog->setLabelText(QFileDialog::FileType, tr("Save as type:"));
-    dialog->setLabelText(QFileDialog::Accept, tr("Save"));
-    dialog->setLabelText(QFileDialog::Reject, tr("Cancel"));
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    dialog->setDirectory(QFileInfo(documents).isDir() ? documents : QDir::homePath());
-    const QStringList filters = tr("以 Tab 分隔的文字 (*.tsv);;以逗號分隔的文字 (*.csv)").split(QStringLiteral(";;"));
-    dialog->setNameFilters(filters);
-    // The dialog adds the suffix before it asks about replacing a file.
-    const auto formatOf = [filters](const QString &filter) {
-        return filters.indexOf(filter) == 1 ? ConcordanceFormat::Csv : ConcordanceFormat::Tsv;
-    };
-    const auto suffixFor = [dialog, formatOf](const QString &filter) {
-        dialog->setDefaultSuffix(formatOf(filter) == ConcordanceFormat::Csv ? QStringLiteral("csv") : QStringLiteral("tsv"));
-    };
-    suffixFor(filters.first());
-    connect(dialog, &QFileDialog::filterSelected, dialog, suffixFor);
-    connect(dialog, &QFileDialog::fileSelected, this, [this, dialog, formatOf](const QString &path) {
-        exportTo(path, formatOf(dialog->selectedNameFilter()));
+    return ::openExportDialog(this, tr("Export the concordance"), [this](const QString &path, ConcordanceFormat format) {
+        exportTo(path, format);
     });
-    dialog->open();
-    return dialog;
 }
 
 void FrmConcordance::copySelection()
