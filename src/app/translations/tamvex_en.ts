@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
     <name>ConcordanceExport</name>
@@ -835,32 +836,6 @@ Scripts search, mark and export with tamvex-cli.
 <context>
     <name>TamvexCli</name>
     <message>
-        <source>usage: tamvex-cli statement [--variants] [--extended] [--program-folder DIR] QUERY
-       tamvex-cli search [--variants] [--extended] [--program-folder DIR] QUERY
-       tamvex-cli index [--program-folder DIR]
-       tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
-       tamvex-cli mark --extended [--variants] [--program-folder DIR] PAGEPATH QUERY
-       tamvex-cli kwic [--variants] [--extended] [--raw] [--program-folder DIR] [--width N] QUERY
-       tamvex-cli parallels [--min-identity P] [--min-length L] [--variants] [--program-folder DIR] PASSAGE
-       tamvex-cli import [--into DIR] [--encoding NAME] [--split auto|none|REGEX] SOURCE...
---variants: each character also finds its variant and traditional forms
-(the table variant-classes.txt beside the program, with variant-edits.txt there and in DIR)
---extended: the query is read in the extended language (NEAR/n, BEFORE/n, |, -, !)
-</source>
-        <translation>usage: tamvex-cli statement [--variants] [--extended] [--program-folder DIR] QUERY
-       tamvex-cli search [--variants] [--extended] [--program-folder DIR] QUERY
-       tamvex-cli index [--program-folder DIR]
-       tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
-       tamvex-cli mark --extended [--variants] [--program-folder DIR] PAGEPATH QUERY
-       tamvex-cli kwic [--variants] [--extended] [--raw] [--program-folder DIR] [--width N] QUERY
-       tamvex-cli parallels [--min-identity P] [--min-length L] [--variants] [--program-folder DIR] PASSAGE
-       tamvex-cli import [--into DIR] [--encoding NAME] [--split auto|none|REGEX] SOURCE...
---variants: each character also finds its variant and traditional forms
-(the table variant-classes.txt beside the program, with variant-edits.txt there and in DIR)
---extended: the query is read in the extended language (NEAR/n, BEFORE/n, |, -, !)
-</translation>
-    </message>
-    <message>
         <source>tamvex-cli kwic: %1
 usage: tamvex-cli kwic [--variants] [--raw] [--program-folder DIR] [--width N] QUERY
 </source>
@@ -1008,7 +983,35 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
         <source>tamvex-cli parallels: no parallel passage found.</source>
         <translation>tamvex-cli parallels: no parallel passage found.</translation>
     </message>
-</context>
+<message><source>--depth takes a number of folder levels from 0 to 1000, not '%1'.</source><translation>--depth takes a number of folder levels from 0 to 1000, not '%1'.</translation></message><message>
+        <source>usage: tamvex-cli statement [--variants] [--extended] [--program-folder DIR] QUERY
+       tamvex-cli search [--variants] [--extended] [--program-folder DIR] QUERY
+       tamvex-cli index [--program-folder DIR]
+       tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
+       tamvex-cli mark --extended [--variants] [--program-folder DIR] PAGEPATH QUERY
+       tamvex-cli kwic [--variants] [--extended] [--raw] [--program-folder DIR] [--width N] QUERY
+       tamvex-cli parallels [--min-identity P] [--min-length L] [--variants] [--program-folder DIR] PASSAGE
+       tamvex-cli stats [--extended] [--variants] [--depth K] [--program-folder DIR] QUERY
+       tamvex-cli import [--into DIR] [--encoding NAME] [--split auto|none|REGEX] SOURCE...
+--variants: each character also finds its variant and traditional forms
+(the table variant-classes.txt beside the program, with variant-edits.txt there and in DIR)
+--extended: the query is read in the extended language (NEAR/n, BEFORE/n, |, -, !)
+</source>
+        <translation>usage: tamvex-cli statement [--variants] [--extended] [--program-folder DIR] QUERY
+       tamvex-cli search [--variants] [--extended] [--program-folder DIR] QUERY
+       tamvex-cli index [--program-folder DIR]
+       tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
+       tamvex-cli mark --extended [--variants] [--program-folder DIR] PAGEPATH QUERY
+       tamvex-cli kwic [--variants] [--extended] [--raw] [--program-folder DIR] [--width N] QUERY
+       tamvex-cli parallels [--min-identity P] [--min-length L] [--variants] [--program-folder DIR] PASSAGE
+       tamvex-cli stats [--extended] [--variants] [--depth K] [--program-folder DIR] QUERY
+       tamvex-cli import [--into DIR] [--encoding NAME] [--split auto|none|REGEX] SOURCE...
+--variants: each character also finds its variant and traditional forms
+(the table variant-classes.txt beside the program, with variant-edits.txt there and in DIR)
+--extended: the query is read in the extended language (NEAR/n, BEFORE/n, |, -, !)
+</translation>
+    </message>
+    </context>
 <context>
     <name>TermIndexRegistry</name>
     <message>
@@ -1695,4 +1698,4 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
         <translation>Find similar passages</translation>
     </message>
 </context>
-</TS>
+<context><name>TableExportDialog</name><message><source>以 Tab 分隔的文字 (*.tsv);;以逗號分隔的文字 (*.csv)</source><translation>Tab-separated text (*.tsv);;Comma-separated text (*.csv)</translation></message><message><source>Look in:</source><translation>Look in:</translation></message><message><source>File name:</source><translation>File name:</translation></message><message><source>Save as type:</source><translation>Save as type:</translation></message><message><source>Save</source><translation>Save</translation></message><message><source>Cancel</source><translation>Cancel</translation></message></context><context><name>FrmDistribution</name><message><source>-Distribution</source><translation>-Distribution</translation></message><message><source>Show only these</source><translation>Show only these</translation></message><message><source>The result list holds only the records of the chosen folders</source><translation>The result list holds only the records of the chosen folders</translation></message><message><source>Export…</source><translation>Export…</translation></message><message><source>Folder</source><translation>Folder</translation></message><message><source>Title</source><translation>Title</translation></message><message><source>Records</source><translation>Records</translation></message><message><source>Hits</source><translation>Hits</translation></message><message><source>Characters</source><translation>Characters</translation></message><message><source>Per 10,000 characters</source><translation>Per 10,000 characters</translation></message><message><source>Share of hits</source><translation>Share of hits</translation></message><message><source>Counting «%1»… (Escape stops)</source><translation>Counting «%1»… (Escape stops)</translation></message><message><source>No record of «%1» to count.</source><translation>No record of «%1» to count.</translation></message><message><source>(top)</source><translation>(top)</translation></message><message><source>%L1 records · %L2 hits · %L3 folders</source><translation>%L1 records · %L2 hits · %L3 folders</translation></message><message><source>Export the distribution</source><translation>Export the distribution</translation></message></context><context><name>ListNarrowing</name><message><source>Only: %1 ✕</source><translation>Only: %1 ✕</translation></message><message><source>Click to show the whole list again</source><translation>Click to show the whole list again</translation></message></context></TS>

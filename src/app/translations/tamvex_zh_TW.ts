@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="zh_TW">
 <context>
     <name>ConcordanceExport</name>
@@ -835,32 +836,6 @@ Scripts search, mark and export with tamvex-cli.
 <context>
     <name>TamvexCli</name>
     <message>
-        <source>usage: tamvex-cli statement [--variants] [--extended] [--program-folder DIR] QUERY
-       tamvex-cli search [--variants] [--extended] [--program-folder DIR] QUERY
-       tamvex-cli index [--program-folder DIR]
-       tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
-       tamvex-cli mark --extended [--variants] [--program-folder DIR] PAGEPATH QUERY
-       tamvex-cli kwic [--variants] [--extended] [--raw] [--program-folder DIR] [--width N] QUERY
-       tamvex-cli parallels [--min-identity P] [--min-length L] [--variants] [--program-folder DIR] PASSAGE
-       tamvex-cli import [--into DIR] [--encoding NAME] [--split auto|none|REGEX] SOURCE...
---variants: each character also finds its variant and traditional forms
-(the table variant-classes.txt beside the program, with variant-edits.txt there and in DIR)
---extended: the query is read in the extended language (NEAR/n, BEFORE/n, |, -, !)
-</source>
-        <translation>用法：tamvex-cli statement [--variants] [--extended] [--program-folder 資料夾] 查詢
-      tamvex-cli search [--variants] [--extended] [--program-folder 資料夾] 查詢
-      tamvex-cli index [--program-folder 資料夾]
-      tamvex-cli mark [--variants] [--program-folder 資料夾] 頁面路徑 關鍵字
-      tamvex-cli mark --extended [--variants] [--program-folder 資料夾] 頁面路徑 查詢
-      tamvex-cli kwic [--variants] [--extended] [--raw] [--program-folder 資料夾] [--width 字數] 查詢
-      tamvex-cli parallels [--min-identity 百分比] [--min-length 字數] [--variants] [--program-folder 資料夾] 文句
-      tamvex-cli import [--into 資料夾] [--encoding 編碼] [--split auto|none|正規表示式] 來源…
---variants：每個字也找它的異體字與繁體字
-（依程式資料夾中的異體字表 variant-classes.txt，及程式資料夾與文庫資料夾中的 variant-edits.txt）
---extended：以擴充查詢語法解讀查詢（NEAR/n、BEFORE/n、|、-、!）
-</translation>
-    </message>
-    <message>
         <source>tamvex-cli kwic: %1
 usage: tamvex-cli kwic [--variants] [--raw] [--program-folder DIR] [--width N] QUERY
 </source>
@@ -1004,7 +979,35 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
         <source>tamvex-cli parallels: no parallel passage found.</source>
         <translation>tamvex-cli parallels：找不到相似段落。</translation>
     </message>
-</context>
+<message><source>--depth takes a number of folder levels from 0 to 1000, not '%1'.</source><translation>--depth 須為 0 到 1000 的資料夾層數，不是「%1」。</translation></message><message>
+        <source>usage: tamvex-cli statement [--variants] [--extended] [--program-folder DIR] QUERY
+       tamvex-cli search [--variants] [--extended] [--program-folder DIR] QUERY
+       tamvex-cli index [--program-folder DIR]
+       tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
+       tamvex-cli mark --extended [--variants] [--program-folder DIR] PAGEPATH QUERY
+       tamvex-cli kwic [--variants] [--extended] [--raw] [--program-folder DIR] [--width N] QUERY
+       tamvex-cli parallels [--min-identity P] [--min-length L] [--variants] [--program-folder DIR] PASSAGE
+       tamvex-cli stats [--extended] [--variants] [--depth K] [--program-folder DIR] QUERY
+       tamvex-cli import [--into DIR] [--encoding NAME] [--split auto|none|REGEX] SOURCE...
+--variants: each character also finds its variant and traditional forms
+(the table variant-classes.txt beside the program, with variant-edits.txt there and in DIR)
+--extended: the query is read in the extended language (NEAR/n, BEFORE/n, |, -, !)
+</source>
+        <translation>用法：tamvex-cli statement [--variants] [--extended] [--program-folder 資料夾] 查詢
+      tamvex-cli search [--variants] [--extended] [--program-folder 資料夾] 查詢
+      tamvex-cli index [--program-folder 資料夾]
+      tamvex-cli mark [--variants] [--program-folder 資料夾] 頁面路徑 關鍵字
+      tamvex-cli mark --extended [--variants] [--program-folder 資料夾] 頁面路徑 查詢
+      tamvex-cli kwic [--variants] [--extended] [--raw] [--program-folder 資料夾] [--width 字數] 查詢
+      tamvex-cli parallels [--min-identity 百分比] [--min-length 字數] [--variants] [--program-folder 資料夾] 文句
+      tamvex-cli stats [--extended] [--variants] [--depth 層數] [--program-folder 資料夾] 查詢
+      tamvex-cli import [--into 資料夾] [--encoding 編碼] [--split auto|none|正規表示式] 來源…
+--variants：每個字也找它的異體字與繁體字
+（依程式資料夾中的異體字表 variant-classes.txt，及程式資料夾與文庫資料夾中的 variant-edits.txt）
+--extended：以擴充查詢語法解讀查詢（NEAR/n、BEFORE/n、|、-、!）
+</translation>
+    </message>
+    </context>
 <context>
     <name>TermIndexRegistry</name>
     <message>
@@ -1689,4 +1692,4 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
         <translation>找相似段落</translation>
     </message>
 </context>
-</TS>
+<context><name>TableExportDialog</name><message><source>以 Tab 分隔的文字 (*.tsv);;以逗號分隔的文字 (*.csv)</source><translation>以 Tab 分隔的文字 (*.tsv);;以逗號分隔的文字 (*.csv)</translation></message><message><source>Look in:</source><translation>儲存於：</translation></message><message><source>File name:</source><translation>檔案名稱：</translation></message><message><source>Save as type:</source><translation>存檔類型：</translation></message><message><source>Save</source><translation>儲存</translation></message><message><source>Cancel</source><translation>取消</translation></message></context><context><name>FrmDistribution</name><message><source>-Distribution</source><translation>-詞頻分布</translation></message><message><source>Show only these</source><translation>只看所選</translation></message><message><source>The result list holds only the records of the chosen folders</source><translation>結果清單只列出所選資料夾中的記錄</translation></message><message><source>Export…</source><translation>匯出…</translation></message><message><source>Folder</source><translation>資料夾</translation></message><message><source>Title</source><translation>篇名</translation></message><message><source>Records</source><translation>筆數</translation></message><message><source>Hits</source><translation>處數</translation></message><message><source>Characters</source><translation>字數</translation></message><message><source>Per 10,000 characters</source><translation>每萬字處數</translation></message><message><source>Share of hits</source><translation>所占比例</translation></message><message><source>Counting «%1»… (Escape stops)</source><translation>統計「%1」中……按 Esc 停止</translation></message><message><source>No record of «%1» to count.</source><translation>「%1」沒有可統計的記錄。</translation></message><message><source>(top)</source><translation>（最上層）</translation></message><message><source>%L1 records · %L2 hits · %L3 folders</source><translation>共 %L1 筆 · %L2 處 · %L3 個資料夾</translation></message><message><source>Export the distribution</source><translation>匯出詞頻分布</translation></message></context><context><name>ListNarrowing</name><message><source>Only: %1 ✕</source><translation>只看：%1 ✕</translation></message><message><source>Click to show the whole list again</source><translation>按一下即回到完整清單</translation></message></context></TS>

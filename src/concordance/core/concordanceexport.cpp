@@ -87,6 +87,20 @@ QByteArray concordanceText(const Concordance &concordance, const std::vector<std
     return toUtf8(text);
 }
 
+QByteArray tableText(const QStringList &header, const std::vector<QStringList> &rows, ConcordanceFormat format,
+                     FormulaCells formulas)
+{
+    QString text;
+    if (format == ConcordanceFormat::Csv)
+        text += QChar(0xFEFF);
+    if (!header.isEmpty())
+        appendExportRow(text, header, format, FormulaCells::Raw);
+    for (const QStringList &row : rows)
+        appendExportRow(text, row, format, formulas);
+    QStringEncoder toUtf8(QStringEncoder::Utf8);
+    return toUtf8(text);
+}
+
 ConcordanceFormat formatForFileName(const QString &path, ConcordanceFormat chosen)
 {
     const QString suffix = QFileInfo(path).suffix();

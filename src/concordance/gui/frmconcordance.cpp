@@ -3,19 +3,17 @@
 #include "concordancequery.h"
 
 #include "concordancemodel.h"
-#include "exportdialog.h"
 #include "concordanceorder.h"
 #include "fonts.h"
 #include "layoutchoice.h"
 #include "messagebox.h"
 #include "modtamvex.h"
+#include "tableexportdialog.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -24,7 +22,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -252,9 +249,8 @@ bool FrmConcordance::exportTo(const QString &path, ConcordanceFormat chosen)
 
 QFileDialog *FrmConcordance::openExportDialog()
 {
-    return ::openExportDialog(this, tr("Export the concordance"), [this](const QString &path, ConcordanceFormat format) {
-        exportTo(path, format);
-    });
+    return openTableExportDialog(this, tr("Export the concordance"),
+                                 [this](const QString &path, ConcordanceFormat chosen) { exportTo(path, chosen); });
 }
 
 void FrmConcordance::copySelection()

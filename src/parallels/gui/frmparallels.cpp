@@ -1,7 +1,6 @@
 #include "frmparallels.h"
 
 #include "countedtext.h"
-#include "exportdialog.h"
 #include "fonts.h"
 #include "layoutchoice.h"
 #include "messagebox.h"
@@ -10,6 +9,7 @@
 #include "parallelsmodel.h"
 #include "parallelsrunner.h"
 #include "programfolder.h"
+#include "tableexportdialog.h"
 #include "varianttable.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -291,6 +291,6 @@ bool FrmParallels::exportTo(const QString &path, ConcordanceFormat chosen)
 
 QFileDialog *FrmParallels::openExportDialog()
 {
-    return ::openExportDialog(this, tr("Export the similar passages"),
-                              [this](const QString &path, ConcordanceFormat format) { exportTo(path, format); });
+    return openTableExportDialog(this, tr("Export the similar passages"),
+                                 [this](const QString &path, ConcordanceFormat format) { exportTo(path, format); });
 }

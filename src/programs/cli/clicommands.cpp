@@ -18,8 +18,10 @@
 #include "parallelscommand.h"
 #include "programfolder.h"
 #include "queryplan.h"
+#include "searchmessages.h"
 #include "searchrun.h"
 #include "sectionsplitter.h"
+#include "statscommand.h"
 #include "termindexregistry.h"
 #include "textdecoding.h"
 #include "variantplan.h"
@@ -69,6 +71,7 @@ QString usageText()
               "       tamvex-cli mark --extended [--variants] [--program-folder DIR] PAGEPATH QUERY\n"
               "       tamvex-cli kwic [--variants] [--extended] [--raw] [--program-folder DIR] [--width N] QUERY\n"
               "       tamvex-cli parallels [--min-identity P] [--min-length L] [--variants] [--program-folder DIR] PASSAGE\n"
+              "       tamvex-cli stats [--extended] [--variants] [--depth K] [--program-folder DIR] QUERY\n"
               "       tamvex-cli import [--into DIR] [--encoding NAME] [--split auto|none|REGEX] SOURCE...\n"
               "--variants: each character also finds its variant and traditional forms\n"
               "(the table variant-classes.txt beside the program, with variant-edits.txt there and in DIR)\n"
@@ -270,6 +273,36 @@ int parallels(const CliArguments &arguments)
                             criteria);
 }
 
+// How often the query's terms occur in each folder of the collection.
+int stats(const CliArguments &arguments)
+{
+    int depth = -1; // every segment of the folder
+    if (arguments.values.contains(QStringLiteral("--depth"))) {
+        bool number = false;
+        depth = arguments.value(QStringLiteral("--depth")).toInt(&number);
+        if (!number || depth < 0 || depth > 1000)
+            return wrongUse(QStringLiteral("stats"), tr("--depth takes a number of folder levels from 0 to 1000, not '%1'.")
+                                                         .arg(arguments.value(QStringLiteral("--depth"))));
+    }
+    const CollectionPaths paths = pathsOf(arguments);
+    bool tableFailed = false;
+    const std::optional<VariantTable> variants = variantTable(arguments, paths, tableFailed);
+    if (tableFailed)
+        return 2;
+    const QString &text = arguments.operands.first();
+    const DatabaseLocation location = DatabaseLocation::of(paths);
+    if (arguments.has(kExtended)) {
+        std::shared_ptr<const ExtendedMatcher> extended = readExtendedQuery(text, variants ? &*variants : nullptr);
+        return extended ? statsCommand(location, ConcordanceQuery::fromExtended(extended), depth,
+                                       noResultMessage(trimBlanks(text)), paths.folder)
+                        : 2;
+    }
+    const Result<ConcordanceQuery> query = ConcordanceQuery::fromQueryText(text, variants ? &*variants : nullptr);
+    return query.ok() ? statsCommand(location, query.value(), depth, noResultMessage(buildQuery(trimBlanks(text)).TermsText),
+                                     paths.folder)
+                      : failed(query.failure());
+}
+
 // Makes the folder given by --into (else the programs' own) a collection of
 // the sources, or adds them to the one there.
 int import(const CliArguments &arguments)
@@ -303,6 +336,7 @@ const Command kCommands[] = {
     {{QStringLiteral("kwic"), {kVariants, kExtended, QStringLiteral("--raw")}, {kFolder, QStringLiteral("--width")}, 1, 1}, kwic},
     {{QStringLiteral("parallels"), {kVariants}, {kFolder, QStringLiteral("--min-identity"), QStringLiteral("--min-length")}, 1, 1},
      parallels},
+    {{QStringLiteral("stats"), {kVariants, kExtended}, {kFolder, QStringLiteral("--depth")}, 1, 1}, stats},
     {{QStringLiteral("import"), {}, {QStringLiteral("--into"), QStringLiteral("--encoding"), QStringLiteral("--split")}, 1, -1},
      import},
 };

@@ -3,6 +3,7 @@
 #include "databaselocation.h"
 #include "highlightedpagewriter.h"
 #include "listedsearch.h"
+#include "resultrow.h"
 #include "pagemark.h"
 #include "tamvexform.h"
 #include "windowlayout.h"
@@ -14,6 +15,8 @@
 #include <optional>
 
 class BackgroundSearch;
+class DistributionLink;
+class ListNarrowing;
 class FrmConcordance;
 class GraphicalButton;
 class QComboBox;
@@ -58,6 +61,10 @@ public:
     ExtendedSwitch *extended() const { return m_extended; }
     // The displayed page's hits (F3, Shift+F3), its count and hit map.
     PageHitView *pageHits() const { return m_pageHits; }
+    // The distribution of the listed search (F10) and the list narrowed to
+    // chosen folders.
+    DistributionLink *distribution() const { return m_distribution; }
+    ListNarrowing *narrowing() const { return m_narrowing; }
     // The number of listed records and the listed query, in both layouts.
     QLabel *recordCount() const { return m_count; }
     // The page's and the list's zoom (Ctrl+=, Ctrl+-, Ctrl+0, Ctrl+wheel).
@@ -179,6 +186,7 @@ private:
     void searchFinished(quint64 generation, const SearchOutcome &outcome);
     void showRows(const SearchOutcome &outcome, const ListedSearch &search);
     void finishListAll();
+    void bindRows(const ResultRows &rows);
     void openConcordance();
     void readConcordance(ConcordancePurpose purpose);
     void concordanceFinished(quint64 generation, const ConcordanceOutcome &outcome);
@@ -230,4 +238,6 @@ private:
     QLabel *m_searching = nullptr;
     // The concordance (F9) of the listed search.
     QPointer<FrmConcordance> m_concordance;
+    ListNarrowing *m_narrowing = nullptr;
+    DistributionLink *m_distribution = nullptr;
 };

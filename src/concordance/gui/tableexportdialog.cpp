@@ -1,4 +1,4 @@
-#include "exportdialog.h"
+#include "tableexportdialog.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -6,12 +6,18 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-QFileDialog *openExportDialog(QWidget *parent, const QString &title,
-                              const std::function<void(const QString &path, ConcordanceFormat format)> &chosen)
+namespace {
+QString tr(const char *text)
 {
-    // The labels were the concordance window's first: their translations
-    // stay under its name.
-    const auto tr = [](const char *text) { return QCoreApplication::translate("FrmConcordance", text); };
+    return QCoreApplication::translate("TableExportDialog", text);
+}
+}
+
+QFileDialog *openTableExportDialog(QWidget *parent, const QString &title,
+                                   const std::function<void(const QString &path, ConcordanceFormat chosen)> &write)
+{
+    // Qt's own dialog, whose labels speak the reader's language through
+    // the program's translations.
     auto *dialog = new QFileDialog(parent, title);
     dialog->setObjectName(QStringLiteral("exportDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -36,8 +42,8 @@ QFileDialog *openExportDialog(QWidget *parent, const QString &title,
     };
     suffixFor(filters.first());
     QObject::connect(dialog, &QFileDialog::filterSelected, dialog, suffixFor);
-    QObject::connect(dialog, &QFileDialog::fileSelected, parent, [dialog, formatOf, chosen](const QString &path) {
-        chosen(path, formatOf(dialog->selectedNameFilter()));
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [dialog, formatOf, write](const QString &path) {
+        write(path, formatOf(dialog->selectedNameFilter()));
     });
     dialog->open();
     return dialog;
