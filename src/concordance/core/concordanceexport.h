@@ -36,6 +36,11 @@ QByteArray concordanceText(const Concordance &concordance, const std::vector<std
                            ConcordanceFormat format, ConcordanceHeader header,
                            FormulaCells formulas = FormulaCells::Quoted);
 
+// Appends one row of fields to out in the form's text (separators,
+// quoting, the line end), a formula-like field quoted as formulas says:
+// the rows of every table exported alike.
+void appendExportRow(QString &out, const QStringList &fields, ConcordanceFormat format, FormulaCells formulas);
+
 // Any table in the same file forms: header (none when empty) and rows of
 // fields, each field as the concordance's are written.
 QByteArray tableText(const QStringList &header, const std::vector<QStringList> &rows, ConcordanceFormat format,

@@ -103,6 +103,7 @@ FrmTamvexMain::FrmTamvexMain() : TamvexForm(QStringLiteral("FrmTamvexMain"))
 FrmTamvexMain::~FrmTamvexMain()
 {
     // No worker may outlive the term index it reads.
+    Q_EMIT unloading();
     m_search->abandonAndWait();
 }
 
@@ -152,6 +153,7 @@ QString FrmTamvexMain::helpPath() const
 
 void FrmTamvexMain::Form_Unload()
 {
+    Q_EMIT unloading();
     if (m_layout == WindowLayout::Reader)
         LayoutChoice::keepReaderGeometry(saveGeometry());
     if (isOrdinaryFile(TempPagePath))
@@ -350,6 +352,20 @@ void FrmTamvexMain::returnFromHelp()
         return; // no record was ever shown: the help page is all there is
     m_pageHits->setPage(m_shown.marks, m_shown.terms);
     navigate(m_shown.path);
+}
+
+void FrmTamvexMain::showMarkedPage(const QString &pagePath, const QStringList &terms, const PageMarking &mark)
+{
+    const HighlightReport report = writeHighlightedPageReport(ProgramFolder(), TempPagePath, pagePath, terms, mark);
+    m_showingHelp = false;
+    if (report.tempPageWritten)
+        m_shown = ShownRecord{TempPagePath, report.marks, report.terms};
+    else
+        m_shown = ShownRecord{report.pageRead ? report.recordPage : QString(), {}, {}};
+    m_pageHits->setPage(m_shown.marks, m_shown.terms);
+    navigate(m_shown.path);
+    m_pageHits->goTo(0);
+    Show();
 }
 
 void FrmTamvexMain::addPageAction(QAction *action)

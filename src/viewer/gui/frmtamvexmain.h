@@ -1,5 +1,7 @@
 #pragma once
 
+#include "databaselocation.h"
+#include "highlightedpagewriter.h"
 #include "listedsearch.h"
 #include "resultrow.h"
 #include "pagemark.h"
@@ -127,9 +129,24 @@ public:
     // has fewer; none, and the view at the top, when it has none).
     void showRecordAtOccurrence(int row, int occurrence, const QString &hit = QString(), int sameHit = -1);
 
+    // The collection the window searches, and its term index (null when
+    // the window is unloaded).
+    DatabaseLocation collectionLocation() const { return searchLocation(); }
+    TermIndexRegistry *termIndex() const { return m_index.get(); }
+    // Shows a record's page marked by mark, its first mark the page's
+    // current hit (a place found in any record of the collection, not only
+    // the listed ones: the list and its current row stay as they are).
+    // terms: what the marks count in.
+    void showMarkedPage(const QString &pagePath, const QStringList &terms, const PageMarking &mark);
+
     // The page the browser was last asked to show (a file path; empty for
     // the empty page).
     const QString &navigatedPath() const { return m_navigated; }
+
+Q_SIGNALS:
+    // The window is unloading (or going): whatever reads its collection
+    // through termIndex() stops now.
+    void unloading();
 
 protected:
     void Form_Load() override;
