@@ -72,6 +72,15 @@ echo
 /usr/bin/python3 "$here/process/bench_processes.py" --cli "$build/tamvex/tamvex-cli" \
   --suite-json "$results/suite.json" --json "$results/process.json" "$big"
 
+# The distribution of a frequent and a rare term (its default terms are the
+# poetry corpus's words).
+stats_dir="$corpora/poetry-big"
+[ -f "$stats_dir/jst.mdb" ] || stats_dir="$big"
+echo
+echo "## Whole processes: tamvex-cli stats"
+echo
+/usr/bin/python3 "$here/stats/bench_stats.py" --cli "$build/tamvex/tamvex-cli" --json "$results/stats.json" "$stats_dir"
+
 if [ "$peers" = yes ]; then
   bash "$here/peers/install.sh"
   echo

@@ -2,6 +2,7 @@
 #include "concordancesource.h"
 #include "distribution.h"
 #include "distributiontree.h"
+#include "listordering.h"
 #include "extendedmatcher.h"
 #include "extendedqueryparser.h"
 #include "extendedsearch.h"
@@ -89,6 +90,8 @@ private Q_SLOTS:
     void titlePrefixes_data();
     void titlePrefixes();
     void treeByFolderLevels();
+    void listOrders_data();
+    void listOrders();
     void noTermNoRecordsAndCancel();
     void folderSizesAreKeptAndNeverTrusted();
 
@@ -233,6 +236,27 @@ void TestDistribution::treeByFolderLevels()
                                  u"1/tcm\\458<tcm 1 3 13"_qs, u"2/tcm\\457\\sub<tcm\\457 1 2 11"_qs}));
     QCOMPARE(hitsPerTenThousand(5, 25), 2000.0);
     QCOMPARE(hitsPerTenThousand(5, 0), 0.0);
+}
+
+void TestDistribution::listOrders_data()
+{
+    QTest::addColumn<int>("ordering");
+    QTest::addColumn<std::vector<int>>("rows");
+    // Rows 0..4: hits 1, 3, none (no content), 3, 2; characters 10, 300, -, 30, 10.
+    QTest::newRow("specified") << int(ListOrdering::Specified) << std::vector<int>{0, 1, 2, 3, 4};
+    QTest::newRow("hits, ties in the search's order") << int(ListOrdering::Hits) << std::vector<int>{1, 3, 4, 0, 2};
+    QTest::newRow("per 10,000 characters") << int(ListOrdering::Density) << std::vector<int>{4, 0, 3, 1, 2};
+}
+
+void TestDistribution::listOrders()
+{
+    QFETCH(int, ordering);
+    QFETCH(std::vector<int>, rows);
+    Distribution distribution;
+    distribution.records = {{1, u"a"_qs, u"a.htm"_qs, 1, 1, 10}, {2, u"b"_qs, u"b.htm"_qs, 2, 3, 300},
+                            {4, u"d"_qs, u"d.htm"_qs, 4, 3, 30}, {5, u"e"_qs, u"e.htm"_qs, 5, 2, 10},
+                            {9, u"x"_qs, u"x.htm"_qs, 9, 7, 1}}; // a row beyond the list: passed over
+    QCOMPARE(listOrder(distribution, 5, ListOrdering(ordering)), rows);
 }
 
 void TestDistribution::noTermNoRecordsAndCancel()
