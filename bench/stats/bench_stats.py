@@ -5,7 +5,7 @@
                    [--json FILE] COLLECTION_DIR
 
 COLLECTION_DIR holds jst.mdb (a folder make_corpus.py writes; the term index
-is made there with `tamvex-cli index` when none is kept). Each term's
+is made there first with `tamvex-cli index`, which keeps one that fits). Each term's
 `tamvex-cli stats --program-folder DIR TERM` runs alternately with
 `tamvex-cli search` of the same term, standard output to /dev/null, after
 one warm-up of each (warm page cache, the folder sizes kept). Medians of N
@@ -17,7 +17,6 @@ writes the figures. Standard library only.
 """
 
 import argparse
-import glob
 import json
 import os
 import statistics
@@ -48,8 +47,8 @@ def main():
     parser.add_argument("folder")
     args = parser.parse_args()
     folder = args.folder
-    if not glob.glob(os.path.join(folder, "tmp", "tamvex-index-*.idx")):
-        subprocess.run([args.cli, "index", "--program-folder", folder], check=True, stderr=subprocess.DEVNULL)
+    # Made when none is kept or the kept one no longer fits (another file, another build's format).
+    subprocess.run([args.cli, "index", "--program-folder", folder], check=True, stderr=subprocess.DEVNULL)
     content_gb = os.path.getsize(os.path.join(folder, "jst.mdb")) / 1e9
     rows = []
     for kind, term in (("frequent", args.frequent), ("rare", args.rare)):

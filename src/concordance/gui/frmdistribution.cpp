@@ -219,6 +219,11 @@ void FrmDistribution::fill(const Distribution &distribution)
     m_summary->setText(m_summaryText);
     m_tree->setSortingEnabled(true); // and sorted again by the column the reader chose
     m_tree->expandToDepth(0);
+    // Whole paths and book names, within reason.
+    for (const int column : {int(FolderColumn), int(TitleColumn)}) {
+        m_tree->resizeColumnToContents(column);
+        m_tree->setColumnWidth(column, std::clamp(m_tree->columnWidth(column) + 16, 120, 320));
+    }
 }
 
 QString FrmDistribution::labelOf(const QStandardItem *folderItem) const
