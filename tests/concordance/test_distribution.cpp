@@ -11,6 +11,7 @@
 #include "variantplan.h"
 #include "varianttable.h"
 
+#include "foldercollection.h"
 #include "testdatabase.h"
 
 #include <QDir>
@@ -21,23 +22,6 @@
 #include <memory>
 
 namespace {
-
-// Folders nested two and three deep, both separators, pages at the top,
-// a record without content and one that matches nothing in its folder.
-std::vector<TestRecord> collection()
-{
-    return {
-        {u"傷寒論．卷一"_qs, u"tcm\\457\\0001.htm"_qs, u"桂枝湯：桂枝三兩，芍藥三兩。"_qs, u"2000-01-09 00:00:00"_qs},
-        {u"傷寒論．卷二"_qs, u"tcm\\457\\0002.htm"_qs, u"桂枝加芍藥湯。"_qs, u"2000-01-08 00:00:00"_qs},
-        {u"傷寒論．卷三"_qs, u"tcm\\457\\0003.htm"_qs, u"麻黃湯。"_qs, u"2000-01-07 00:00:00"_qs},
-        {u"金匱．上"_qs, u"tcm\\458/a.htm"_qs, u"芍藥甘草湯，桂枝去芍藥湯。"_qs, u"2000-01-06 00:00:00"_qs},
-        {u"金匱．下"_qs, u"tcm\\458\\b.htm"_qs, QVariant(), u"2000-01-05 00:00:00"_qs},
-        {u"雜記"_qs, u"other/x.htm"_qs, u"桂枝"_qs, u"2000-01-04 00:00:00"_qs},
-        {u"頂"_qs, u"top.htm"_qs, u"桂枝芍藥"_qs, u"2000-01-03 00:00:00"_qs},
-        {u"頂二"_qs, u"top2.htm"_qs, u"甘草"_qs, u"2000-01-02 00:00:00"_qs},
-        {u"傷寒論．脈"_qs, u"tcm\\457\\sub\\c.htm"_qs, u"脉浮，宜桂枝湯，芍藥。"_qs, u"2000-01-01 00:00:00"_qs},
-    };
-}
 
 const VariantTable &variants()
 {
@@ -102,7 +86,7 @@ private:
 
 void TestDistribution::initTestCase()
 {
-    QVERIFY(writeTestDatabase(m_dir.path(), collection()));
+    QVERIFY(writeTestDatabase(m_dir.path(), folderCollection()));
     QVERIFY(QDir(m_dir.path()).mkdir(u"tmp"_qs));
     m_index = std::make_unique<TermIndexRegistry>(m_dir.filePath(u"tmp"_qs), IndexBuilding::OnRequest);
     QVERIFY(m_index->buildNow(m_dir.filePath(u"jst.mdb"_qs)).ok());
@@ -281,7 +265,7 @@ void TestDistribution::noTermNoRecordsAndCancel()
 void TestDistribution::folderSizesAreKeptAndNeverTrusted()
 {
     QTemporaryDir dir;
-    QVERIFY(writeTestDatabase(dir.path(), collection()));
+    QVERIFY(writeTestDatabase(dir.path(), folderCollection()));
     const DatabaseLocation location = DatabaseLocation::inFolder(dir.path());
     const auto sizeOf = [&](const QString &folder) {
         const Result<FolderSizes> sizes = readFolderSizes(location, nullptr);
@@ -323,7 +307,7 @@ void TestDistribution::folderSizesAreKeptAndNeverTrusted()
     QCOMPARE(sizeOf(u"tcm\\457"_qs), u"3 25"_qs);
     QVERIFY(!QFileInfo(keptPath).isSymLink());
     // Another database file at the same path: its own sizes.
-    std::vector<TestRecord> more = collection();
+    std::vector<TestRecord> more = folderCollection();
     more.push_back({u"傷寒論．卷四"_qs, u"tcm\\457\\0004.htm"_qs, u"一二三"_qs, u"2000-01-10 00:00:00"_qs});
     QVERIFY(writeTestDatabase(dir.path(), more));
     QCOMPARE(sizeOf(u"tcm\\457"_qs), u"4 28"_qs);
