@@ -108,9 +108,12 @@ void DistributionLink::read(std::optional<FrmDistribution::Tell> tell)
         }
         query = std::make_shared<const ConcordanceQuery>(std::move(read).value());
     }
-    m_runner->abandonReads(); // the reader's previous wish
     if (m_pending && m_pending->tell && !tell)
         tell = m_pending->tell; // a window still waiting for its read gets this one
+    m_runner->abandonReads(); // the reader's previous wish
+    m_pending.reset();
+    if (!tell && !query->hasTerms())
+        return; // a list of every record has no hits to order it by
     auto outcome = std::make_shared<DistributionOutcome>();
     m_pending = Pending{m_runner->nextGeneration(), tell, m_ordering, listed.query, outcome};
     if (tell)
@@ -123,7 +126,7 @@ void DistributionLink::read(std::optional<FrmDistribution::Tell> tell)
         = m_ordering == ListOrdering::Specified ? DistributionDetail::Groups : DistributionDetail::Records;
     m_runner->read([location, query, index, outcome, detail](const std::atomic<bool> *cancel) {
         *outcome = readDistribution(location, *query, index, cancel, detail);
-    }, m_hooks.onScreen() ? BackgroundSearch::Wait::Moment : BackgroundSearch::Wait::ToTheEnd);
+    }, BackgroundSearch::Wait::Moment); // never held up: the load step's list waits for no order
 }
 
 void DistributionLink::finished(quint64 generation, bool abandoned)

@@ -37,7 +37,6 @@ public:
         std::function<DatabaseLocation()> location;
         std::function<const ListedSearch &()> listed;
         std::function<TermIndexRegistry *()> index;
-        std::function<bool()> onScreen; // the main window can take events (else a read is waited for)
     };
     DistributionLink(QWidget *owner, BackgroundSearch *runner, ListNarrowing *narrowing, Hooks hooks);
     ~DistributionLink() override;

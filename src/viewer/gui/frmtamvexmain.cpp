@@ -76,8 +76,7 @@ FrmTamvexMain::FrmTamvexMain() : TamvexForm(QStringLiteral("FrmTamvexMain"))
     m_distribution = new DistributionLink(this, m_search, m_narrowing,
                                           DistributionLink::Hooks{[this] { return searchLocation(); },
                                                                   [this]() -> const ListedSearch & { return m_listed; },
-                                                                  [this] { return m_index.get(); },
-                                                                  [this] { return isVisible(); }});
+                                                                  [this] { return m_index.get(); }});
     m_zoom = new PageZoom(this, m_LblDesc, m_Grd1);
     // A page loads at the browser's zoom of its own; it takes the window's.
     connect(m_LblDesc, &QWebEngineView::loadFinished, m_zoom, [this] { m_LblDesc->setZoomFactor(m_zoom->factor()); });

@@ -1,5 +1,6 @@
 #include "mainwindowfixture.h"
 
+#include "backgroundsearch.h"
 #include "concordancesource.h"
 #include "databaselocation.h"
 #include "distributionlink.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardItemModel>
+#include <QThread>
 #include <QTreeView>
 
 class TestDistributionWindow : public QObject {
@@ -34,6 +36,7 @@ private Q_SLOTS:
     void anOpenWindowFollowsTheListedSearch();
     void searchWithinListsTheConjunction();
     void orderByHitsIsKeptAndFollowsNewSearches();
+    void escapeAbandonsARead();
 
 private:
     FrmDistribution *distributionOf(const QString &query);
@@ -293,6 +296,32 @@ void TestDistributionWindow::orderByHitsIsKeptAndFollowsNewSearches()
     for (const ResultRow &row : runSearch(buildQuery(u"湯"_qs), DatabaseLocation::inFolder(m_fixture->folder()), nullptr).rows)
         again << row.htm;
     QCOMPARE(listedPages(), again);
+}
+
+// A read that would go on for ever: Escape in the window ends it, reported
+// as abandoned, and the window shows what it showed before.
+void TestDistributionWindow::escapeAbandonsARead()
+{
+    QVERIFY(distributionOf(u"桂枝"_qs));
+    const QString shown = m_window->summaryLabel()->text();
+    BackgroundSearch runner;
+    connect(m_window, &FrmDistribution::abandonWanted, &runner, &BackgroundSearch::abandonReads);
+    QSignalSpy finished(&runner, &BackgroundSearch::readFinished);
+    m_window->beginRead(u"桂枝"_qs);
+    const quint64 generation = runner.read(
+        [](const std::atomic<bool> *cancel) {
+            while (!cancel->load())
+                QThread::msleep(1);
+        },
+        BackgroundSearch::Wait::Moment);
+    QVERIFY(runner.isRunning());
+    QVERIFY(m_window->summaryLabel()->text() != shown);
+    QTest::keyClick(m_window->folderTree(), Qt::Key_Escape);
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(finished.first().at(0).toULongLong(), generation);
+    QCOMPARE(finished.first().at(1).toBool(), true);
+    m_window->endRead();
+    QCOMPARE(m_window->summaryLabel()->text(), shown);
 }
 
 QTEST_MAIN(TestDistributionWindow)
