@@ -21,7 +21,7 @@ FrmParallels *parallelsWindow(FrmTamvexMain *main)
                                                          [owner] { return owner->termIndex(); }},
                                     main);
     QObject::connect(window, &FrmParallels::parallelActivated, main, [owner](const Parallel &p) {
-        owner->showMarkedPage(p.htm, {p.text}, [p](QByteArrayView page, QList<PageMark> *marks) {
+        owner->showMarkedPage(p.subject, p.htm, {p.text}, [p](QByteArrayView page, QList<PageMark> *marks) {
             return markPageParallel(page, p.text, p.sameBefore, marks);
         });
     });

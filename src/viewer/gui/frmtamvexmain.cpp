@@ -320,9 +320,14 @@ void FrmTamvexMain::Grd1_RowColChange()
             start->Show();
         }
     }
-    // When the temporary page could not be written, the selected record's
-    // own page (unmarked) is shown rather than whatever the file held before;
-    // with no page to show at all, an empty one.
+    showWrittenPage(report);
+}
+
+// When the temporary page could not be written, the record's own page
+// (unmarked) is shown rather than whatever the file held before; with no
+// page to show at all, an empty one.
+void FrmTamvexMain::showWrittenPage(const HighlightReport &report)
+{
     m_showingHelp = false;
     if (report.tempPageWritten)
         m_shown = ShownRecord{TempPagePath, report.marks, report.terms};
@@ -354,16 +359,14 @@ void FrmTamvexMain::returnFromHelp()
     navigate(m_shown.path);
 }
 
-void FrmTamvexMain::showMarkedPage(const QString &pagePath, const QStringList &terms, const PageMarking &mark)
+void FrmTamvexMain::showMarkedPage(const QString &subject, const QString &pagePath, const QStringList &terms,
+                                   const PageMarking &mark)
 {
-    const HighlightReport report = writeHighlightedPageReport(ProgramFolder(), TempPagePath, pagePath, terms, mark);
-    m_showingHelp = false;
-    if (report.tempPageWritten)
-        m_shown = ShownRecord{TempPagePath, report.marks, report.terms};
-    else
-        m_shown = ShownRecord{report.pageRead ? report.recordPage : QString(), {}, {}};
-    m_pageHits->setPage(m_shown.marks, m_shown.terms);
-    navigate(m_shown.path);
+    // A record the list holds becomes its current row (shown with the
+    // search's marks, then written again below with these).
+    if (const int row = concordanceRow(*m_Grd1, m_Grd1->Row(), subject, pagePath); row > 0 && row != m_Grd1->Row())
+        m_Grd1->setRow(row);
+    showWrittenPage(writeHighlightedPageReport(ProgramFolder(), TempPagePath, pagePath, terms, mark));
     m_pageHits->goTo(0);
     Show();
 }
