@@ -14,7 +14,7 @@ namespace {
 
 FrmParallels *parallelsWindow(FrmTamvexMain *main)
 {
-    if (auto *existing = main->findChild<FrmParallels *>(QStringLiteral("FrmParallels"), Qt::FindDirectChildrenOnly))
+    if (auto *existing = main->findChild<FrmParallels *>(QString(), Qt::FindDirectChildrenOnly))
         return existing;
     const QPointer<FrmTamvexMain> owner(main);
     auto *window = new FrmParallels(FrmParallels::Source{[owner] { return owner->collectionLocation(); },

@@ -138,6 +138,9 @@ void TestParallelsWindow::typedPassagesOrdersAndExport()
     QTest::keyClick(m_main->Grd1(), Qt::Key_F12);
     auto *window = m_main->findChild<FrmParallels *>();
     QVERIFY(window);
+    // The key again: the same window.
+    QTest::keyClick(m_main->Grd1(), Qt::Key_F12);
+    QCOMPARE(m_main->findChildren<FrmParallels *>().size(), 1);
     // No selection: the window waits for a passage; a short one is refused.
     QVERIFY(!window->isSearching());
     window->passageBox()->setText(u"「太陽」"_s);
