@@ -2,17 +2,23 @@
 """The goal table of the search benchmarks, from one run's figures.
 
     goal_table.py --suite SUITE.json [--process PROCESS.json] [--corpus NAME]
+                  [--peers PEERS.json] [--window WINDOW.json]
 
 SUITE.json is written by `tamvex_bench_suite --json`, PROCESS.json by
 bench/process/bench_processes.py --json. The library rows come from the
 suite's poetry-big (or zipf-big, or --corpus); a goal set for 1 GB judged on a
-smaller corpus (under 0.9 GB) says so beside its yes or no. Standard library only.
+smaller corpus (under 0.9 GB) says so beside its yes or no. PEERS.json
+(bench/peers/bench_peers.py --json) and WINDOW.json, where given and present,
+add the goals set against the peers (peergoals.py). Standard library only.
 """
 
 import argparse
 import json
+import os
 import statistics
 import sys
+
+import peergoals
 
 ONE_GB = 0.9e9  # the 1 GB corpus holds 1.0e9 bytes of content; anything near it counts
 
@@ -166,6 +172,8 @@ def main(argv):
     parser = argparse.ArgumentParser()
     parser.add_argument("--suite", required=True)
     parser.add_argument("--process")
+    parser.add_argument("--peers", help="figures of bench/peers/bench_peers.py --json (read if present)")
+    parser.add_argument("--window", help="figures of the window's benchmark (read if present)")
     parser.add_argument("--corpus", help="suite corpus for the library rows (default: the process bench's, "
                                          "else poetry-big or zipf-big, else the biggest)")
     args = parser.parse_args(argv)
@@ -189,7 +197,18 @@ def main(argv):
     print("Goals: library rows on %s (%d records, %.0f MB of content, medians of %d runs); whole processes side by "
           "side with the sqlite3 shell in the same run.\n" % (c["name"], c["records"], c["content_bytes"] / 1e6, suite["runs"]))
     print(t.text())
+    peers, window = read_if_present(args.peers), read_if_present(args.window)
+    print("\nGoals against the peers%s:\n" % (" on %s, whole processes side by side in one run"
+                                                 % peers["corpus"]["name"] if peers else ""))
+    print(peergoals.table(peers, suite, window))
     return 0
+
+
+def read_if_present(path):
+    if not path or not os.path.exists(path):
+        return None
+    with open(path, encoding="utf-8") as f:
+        return json.load(f)
 
 
 if __name__ == "__main__":
