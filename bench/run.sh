@@ -77,6 +77,15 @@ echo "## Parallel passages: edited copies planted into a copy of the big corpus"
 echo
 "$build/bench/parallels/tamvex_bench_parallels" "$build/tamvex/tamvex-cli" "$big" "$build/parallels-work"
 
+# The distribution of a frequent and a rare term (its default terms are the
+# poetry corpus's words).
+stats_dir="$corpora/poetry-big"
+[ -f "$stats_dir/jst.mdb" ] || stats_dir="$big"
+echo
+echo "## Whole processes: tamvex-cli stats"
+echo
+/usr/bin/python3 "$here/stats/bench_stats.py" --cli "$build/tamvex/tamvex-cli" --json "$results/stats.json" "$stats_dir"
+
 if [ "$peers" = yes ]; then
   bash "$here/peers/install.sh"
   echo

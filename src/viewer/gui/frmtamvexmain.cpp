@@ -76,8 +76,7 @@ FrmTamvexMain::FrmTamvexMain() : TamvexForm(QStringLiteral("FrmTamvexMain"))
     m_distribution = new DistributionLink(this, m_search, m_narrowing,
                                           DistributionLink::Hooks{[this] { return searchLocation(); },
                                                                   [this]() -> const ListedSearch & { return m_listed; },
-                                                                  [this] { return m_index.get(); },
-                                                                  [this] { return isVisible(); }});
+                                                                  [this] { return m_index.get(); }});
     m_zoom = new PageZoom(this, m_LblDesc, m_Grd1);
     // A page loads at the browser's zoom of its own; it takes the window's.
     connect(m_LblDesc, &QWebEngineView::loadFinished, m_zoom, [this] { m_LblDesc->setZoomFactor(m_zoom->factor()); });
@@ -262,7 +261,7 @@ void FrmTamvexMain::showRows(const SearchOutcome &outcome, const ListedSearch &s
     // An extended query's rows are listed as an all-terms search lists them.
     LastMode = searchModeText(search.extended ? SearchMode::AllTerms : search.plan.mode);
     m_listed = search;
-    m_narrowing->forget();
+    m_narrowing->listed();
     updateCount();
     Grd1_RowColChange();
     // An open concordance follows the listed search, and so does one still
@@ -379,8 +378,10 @@ void FrmTamvexMain::addPageAction(QAction *action)
 void FrmTamvexMain::updateCount()
 {
     const int records = m_Grd1->Rows() - 1;
-    const QString text = m_listed.query.isEmpty() ? tr("%L1 records").arg(records)
-                                                  : tr("%L1 records for «%2»").arg(records).arg(m_listed.query);
+    QString text = m_listed.query.isEmpty() ? tr("%L1 records").arg(records)
+                                            : tr("%L1 records for «%2»").arg(records).arg(m_listed.query);
+    if (m_distribution)
+        text += m_distribution->orderNote(); // the list ordered by hits says so
     m_count->setToolTip(text);
     m_count->setText(m_count->fontMetrics().elidedText(text, Qt::ElideRight, m_count->width() - 8));
 }
