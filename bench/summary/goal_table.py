@@ -1,10 +1,10 @@
 #!/usr/bin/python3
 """The goal table of the search benchmarks, from one run's figures.
 
-    goal_table.py --suite SUITE.json [--process PROCESS.json] [--corpus NAME]
+    goal_table.py --suite SUITE.json [--process PROCESS.json] [--window WINDOW.json] [--corpus NAME]
 
 SUITE.json is written by `tamvex_bench_suite --json`, PROCESS.json by
-bench/process/bench_processes.py --json. The library rows come from the
+bench/process/bench_processes.py --json, WINDOW.json by `tamvex_bench_window --json`. The library rows come from the
 suite's poetry-big (or zipf-big, or --corpus); a goal set for 1 GB judged on a
 smaller corpus (under 0.9 GB) says so beside its yes or no. Standard library only.
 """
@@ -153,6 +153,21 @@ def process_rows(t, p):
               "≤ 20 s, ≤ 1 GB above the mapped files", "no")
 
 
+def window_rows(t, w):
+    """The desktop window, from the input event to the marked page written."""
+    big = w.get("content_bytes", 0) >= ONE_GB
+    small = "%.0f MB corpus" % (w.get("content_bytes", 0) / 1e6)
+    for key, state in (("kept_index", "kept index"), ("first_start", "first start, index built meanwhile")):
+        f = w.get(key)
+        if not f:
+            continue
+        t.add("window, %s (%s, %d records): button (list all) / Enter on «%s» to the page written"
+              % (state, w.get("corpus", "?"), w.get("records", 0), f["enter_term"]),
+              "%s / %s (whole list %s / %s)" % (ms(f["button_page_ms"]), ms(f["enter_page_ms"]),
+                                                 ms(f["button_whole_ms"]), ms(f["enter_whole_ms"])),
+              "≤ %.0f ms each" % f["goal_ms"], met(f["goal_met"], big, small))
+
+
 def pick_corpus(corpora, preferred):
     """The process bench's corpus, else the big one make_corpus.py wrote, else the biggest."""
     for name in (preferred, "poetry-big", "zipf-big"):
@@ -166,6 +181,7 @@ def main(argv):
     parser = argparse.ArgumentParser()
     parser.add_argument("--suite", required=True)
     parser.add_argument("--process")
+    parser.add_argument("--window")
     parser.add_argument("--corpus", help="suite corpus for the library rows (default: the process bench's, "
                                          "else poetry-big or zipf-big, else the biggest)")
     args = parser.parse_args(argv)
@@ -186,6 +202,9 @@ def main(argv):
     library_rows(t, c)
     if process:
         process_rows(t, process)
+    if args.window:
+        with open(args.window, encoding="utf-8") as f:
+            window_rows(t, json.load(f))
     print("Goals: library rows on %s (%d records, %.0f MB of content, medians of %d runs); whole processes side by "
           "side with the sqlite3 shell in the same run.\n" % (c["name"], c["records"], c["content_bytes"] / 1e6, suite["runs"]))
     print(t.text())
