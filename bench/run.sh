@@ -1,13 +1,18 @@
 #!/bin/bash
 # Builds the benchmarks, writes the corpora (never committed), runs the
 # library suite and the whole-process benchmark, then prints the goal table.
-#   bash bench/run.sh [--scale GB] [BUILD_DIR] [CORPUS_DIR]
-# --scale 0.05 makes a quick run; the default is a 1 GB big corpus. The
-# figures of the run are kept as JSON in BUILD_DIR/bench-results.
+#   bash bench/run.sh [--scale GB] [--peers] [BUILD_DIR] [CORPUS_DIR]
+# --scale 0.05 makes a quick run; the default is a 1 GB big corpus. --peers
+# also runs the peer benchmark (bench/peers: FTS5, Groonga, ripgrep) on the
+# big corpus, whose builds take minutes. The figures of the run are kept as
+# JSON in BUILD_DIR/bench-results; the goal table reads peers.json and
+# window.json there when present.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 scale=1
+peers=no
 if [ "${1:-}" = "--scale" ]; then scale="$2"; shift 2; fi
+if [ "${1:-}" = "--peers" ]; then peers=yes; shift; fi
 build="${1:-$here/../build-bench}"
 corpora="${2:-$build/corpora}"
 results="$build/bench-results"
@@ -67,6 +72,15 @@ echo
 /usr/bin/python3 "$here/process/bench_processes.py" --cli "$build/tamvex/tamvex-cli" \
   --suite-json "$results/suite.json" --json "$results/process.json" "$big"
 
+if [ "$peers" = yes ]; then
+  bash "$here/peers/install.sh"
+  echo
+  echo "## Peers: FTS5, Groonga and ripgrep beside tamvex-cli"
+  echo
+  /usr/bin/python3 "$here/peers/bench_peers.py" --cli "$build/tamvex/tamvex-cli" \
+    --suite-bin "$build/bench/suite/tamvex_bench_suite" --work "$build/peers-work" --json "$results/peers.json" "$big"
+fi
+
 echo
 echo "## The main window: the reader's input to the page"
 echo
@@ -83,4 +97,4 @@ echo
 echo "## Goals"
 echo
 /usr/bin/python3 "$here/summary/goal_table.py" --suite "$results/suite.json" --process "$results/process.json" \
-  --window "$results/window.json"
+  --peers "$results/peers.json" --window "$results/window.json"

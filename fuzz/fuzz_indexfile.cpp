@@ -160,7 +160,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // never believed beyond what the file holds.
     check(index.recordCount() * 8 <= std::uint64_t(bytes.size()), "a forged record count was accepted");
     const QStringList queries[] = {{QStringLiteral("%脈%")}, {QStringLiteral("%脈浮%"), QStringLiteral("%第1%")},
-                                   {QStringLiteral("%")}, {QStringLiteral("%[一丁七]%")}};
+                                   {QStringLiteral("%")}, {QStringLiteral("%[一丁七]%")},
+                                   // Answered from the places of their pairs.
+                                   {QStringLiteral("%第10%")}, {QStringLiteral("%脈浮%"), QStringLiteral("%第100%")}};
     for (const QStringList &patterns : queries) {
         for (const bool all : {true, false}) {
             const auto answer = index.answer(all, patterns);

@@ -147,6 +147,9 @@ int main(int argc, char **argv)
                 registry, args[0], 10, 2);
         measure(name, QStringLiteral("two frequent terms (≤ 500 ms, ≤ 3x)"), location, frequent,
                 partner(location, index, frequent, 1), registry, QString(), 500, 3);
+        const QString frequentPair = TermPicker::mostFrequent(index, true);
+        measure(name, QStringLiteral("two frequent pairs (≤ 500 ms, ≤ 3x)"), location, frequentPair,
+                partner(location, index, frequentPair, 2), registry, args[0], 500, 3);
     }
     return 0;
 }

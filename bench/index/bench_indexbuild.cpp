@@ -27,15 +27,17 @@ namespace {
 
 class CountingSink : public PostingSink {
 public:
-    bool add(TextKeys::Key, const std::uint32_t *ordinals, std::size_t count) override
+    bool add(TextKeys::Key, const std::uint32_t *ordinals, std::size_t count, const PlacesView &placed) override
     {
         ++keys;
         postings += count;
+        places += placed.empty() ? 0 : placed.ends[count - 1] - placed.first;
         checksum = checksum * 31 + ordinals[count / 2];
         return true;
     }
     std::uint64_t keys = 0;
     std::uint64_t postings = 0;
+    std::uint64_t places = 0;
     std::uint64_t checksum = 0;
 };
 
@@ -115,9 +117,10 @@ int main(int argc, char **argv)
     }
     const double mb = double(built->contentBytes) / 1e6;
     std::printf("records %zu\ncontent MB %.1f\nthreads %d\nbudget MB %llu\nbuild s %.2f\nof which merge s %.2f\nMB/s %.1f\n"
-                "peak RSS MB %.0f\npeak anonymous MB (sampled every 20 ms) %.0f\nkeys %llu\npostings %llu\nchecksum %llx\n",
+                "peak RSS MB %.0f\npeak anonymous MB (sampled every 20 ms) %.0f\nkeys %llu\npostings %llu\nplaces %llu\nchecksum %llx\n",
                 built->size(), mb, options.threads, static_cast<unsigned long long>(options.memoryBudget >> 20), seconds, mergeSeconds,
                 mb / seconds, peakRssMb(), peakAnonymous, static_cast<unsigned long long>(sink.keys),
-                static_cast<unsigned long long>(sink.postings), static_cast<unsigned long long>(sink.checksum));
+                static_cast<unsigned long long>(sink.postings), static_cast<unsigned long long>(sink.places),
+                static_cast<unsigned long long>(sink.checksum));
     return 0;
 }

@@ -5,8 +5,13 @@
 // peak memory of the process.
 //
 //   tamvex_bench_suite [--runs N] [--json FILE] CORPUS_DIR...
+//   tamvex_bench_suite --queries CORPUS_DIR...
 //
 // --json also writes the figures (SuiteFigures) for bench/summary.
+// --queries only prints the queries the suite picks for each corpus, one
+// "name<TAB>label<TAB>query" line each, from the corpus's kept index (built
+// into its tmp folder when there is none), so that other benchmarks
+// (bench/peers) search the same terms.
 
 #include "benchtimer.h"
 #include "collectionindex.h"
@@ -216,12 +221,14 @@ std::vector<Query> queriesFor(const Corpus &c, const CollectionIndex &table)
     const QString freq1 = TermPicker::mostFrequent(table, false), freq2 = TermPicker::mostFrequent(table, true);
     const QString text = contentOfRow(c, qint64(c.records / 3 + 1));
     const QString three = TermPicker::phrase(text, 100, 3), four = TermPicker::phrase(text, 400, 4);
+    const QString five = TermPicker::phrase(text, 700, 5);
     const QString rare2b = TermPicker::rare(table, true, 40);
     return {
         {QStringLiteral("1 term, 2 chars, rare"), rare2},
         {QStringLiteral("1 term, 1 char, rare"), rare1},
         {QStringLiteral("1 term, 3 chars"), three},
         {QStringLiteral("1 term, 4 chars"), four},
+        {QStringLiteral("1 term, 5 chars"), five},
         {QStringLiteral("1 term, 1 char, frequent"), freq1},
         {QStringLiteral("1 term, 2 chars, frequent"), freq2},
         {QStringLiteral("all of 2, rare + frequent"), rare2 + QLatin1Char(' ') + freq1},
@@ -232,6 +239,31 @@ std::vector<Query> queriesFor(const Corpus &c, const CollectionIndex &table)
         {QStringLiteral("any of 2, frequent"), QLatin1Char('+') + freq2 + QLatin1Char(' ') + rare2},
         {QStringLiteral("list all"), QString()},
     };
+}
+
+// The suite's queries of each corpus, for other benchmarks; no timing.
+int printQueries(const QStringList &dirs)
+{
+    for (const QString &dir : dirs) {
+        const Corpus c = openCorpus(dir);
+        if (!c.records)
+            continue;
+        TermIndexRegistry registry(c.location.tmpFolder, IndexBuilding::OnRequest);
+        std::shared_ptr<const CollectionIndex> index = registry.indexFor(dbPath(c));
+        if (!index) {
+            auto built = registry.buildNow(dbPath(c));
+            if (!built.ok()) {
+                std::fprintf(stderr, "%s: the index could not be built: %s\n", c.name.toUtf8().constData(),
+                             built.failure().description.toUtf8().constData());
+                return 1;
+            }
+            index = std::move(built).value();
+        }
+        for (const Query &q : queriesFor(c, *index))
+            std::printf("%s\t%s\t%s\n", c.name.toUtf8().constData(), q.label.toUtf8().constData(),
+                        q.box.toUtf8().constData());
+    }
+    return 0;
 }
 
 // What the program does before the first record is on show, minus the
@@ -279,6 +311,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QStringList dirs = app.arguments().mid(1);
     QString jsonPath;
+    if (!dirs.isEmpty() && dirs[0] == QLatin1String("--queries"))
+        return printQueries(dirs.mid(1));
     while (dirs.size() >= 2 && dirs[0].startsWith(QLatin1String("--"))) {
         if (dirs[0] == QLatin1String("--runs"))
             g_runs = dirs[1].toInt();

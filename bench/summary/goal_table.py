@@ -1,18 +1,24 @@
 #!/usr/bin/python3
 """The goal table of the search benchmarks, from one run's figures.
 
-    goal_table.py --suite SUITE.json [--process PROCESS.json] [--window WINDOW.json] [--corpus NAME]
+    goal_table.py --suite SUITE.json [--process PROCESS.json] [--corpus NAME]
+                  [--peers PEERS.json] [--window WINDOW.json]
 
 SUITE.json is written by `tamvex_bench_suite --json`, PROCESS.json by
-bench/process/bench_processes.py --json, WINDOW.json by `tamvex_bench_window --json`. The library rows come from the
+bench/process/bench_processes.py --json. The library rows come from the
 suite's poetry-big (or zipf-big, or --corpus); a goal set for 1 GB judged on a
-smaller corpus (under 0.9 GB) says so beside its yes or no. Standard library only.
+smaller corpus (under 0.9 GB) says so beside its yes or no. PEERS.json
+(bench/peers/bench_peers.py --json) and WINDOW.json, where given and present,
+add the goals set against the peers (peergoals.py). Standard library only.
 """
 
 import argparse
 import json
+import os
 import statistics
 import sys
+
+import peergoals
 
 ONE_GB = 0.9e9  # the 1 GB corpus holds 1.0e9 bytes of content; anything near it counts
 
@@ -153,21 +159,6 @@ def process_rows(t, p):
               "≤ 20 s, ≤ 1 GB above the mapped files", "no")
 
 
-def window_rows(t, w):
-    """The desktop window, from the input event to the marked page written."""
-    big = w.get("content_bytes", 0) >= ONE_GB
-    small = "%.0f MB corpus" % (w.get("content_bytes", 0) / 1e6)
-    for key, state in (("kept_index", "kept index"), ("first_start", "first start, index built meanwhile")):
-        f = w.get(key)
-        if not f:
-            continue
-        t.add("window, %s (%s, %d records): button (list all) / Enter on «%s» to the page written"
-              % (state, w.get("corpus", "?"), w.get("records", 0), f["enter_term"]),
-              "%s / %s (whole list %s / %s)" % (ms(f["button_page_ms"]), ms(f["enter_page_ms"]),
-                                                 ms(f["button_whole_ms"]), ms(f["enter_whole_ms"])),
-              "≤ %.0f ms each" % f["goal_ms"], met(f["goal_met"], big, small))
-
-
 def pick_corpus(corpora, preferred):
     """The process bench's corpus, else the big one make_corpus.py wrote, else the biggest."""
     for name in (preferred, "poetry-big", "zipf-big"):
@@ -181,7 +172,8 @@ def main(argv):
     parser = argparse.ArgumentParser()
     parser.add_argument("--suite", required=True)
     parser.add_argument("--process")
-    parser.add_argument("--window")
+    parser.add_argument("--peers", help="figures of bench/peers/bench_peers.py --json (read if present)")
+    parser.add_argument("--window", help="figures of the window's benchmark (read if present)")
     parser.add_argument("--corpus", help="suite corpus for the library rows (default: the process bench's, "
                                          "else poetry-big or zipf-big, else the biggest)")
     args = parser.parse_args(argv)
@@ -202,13 +194,21 @@ def main(argv):
     library_rows(t, c)
     if process:
         process_rows(t, process)
-    if args.window:
-        with open(args.window, encoding="utf-8") as f:
-            window_rows(t, json.load(f))
     print("Goals: library rows on %s (%d records, %.0f MB of content, medians of %d runs); whole processes side by "
           "side with the sqlite3 shell in the same run.\n" % (c["name"], c["records"], c["content_bytes"] / 1e6, suite["runs"]))
     print(t.text())
+    peers, window = read_if_present(args.peers), read_if_present(args.window)
+    print("\nGoals against the peers%s:\n" % (" on %s, whole processes side by side in one run"
+                                                 % peers["corpus"]["name"] if peers else ""))
+    print(peergoals.table(peers, suite, window))
     return 0
+
+
+def read_if_present(path):
+    if not path or not os.path.exists(path):
+        return None
+    with open(path, encoding="utf-8") as f:
+        return json.load(f)
 
 
 if __name__ == "__main__":

@@ -7,7 +7,7 @@
 //                (on the other core) while these searches scan;
 //   kept index:  a later start that finds the index kept in tmp/.
 // Prints the medians with "goal met" or "missed" for each goal and writes
-// them as JSON (bench/summary/goal_table.py --window reads it).
+// them as JSON (bench/summary/goal_table.py --window reads its rows).
 //
 //   tamvex_bench_window [--runs N] [--term T] [--json FILE] COLLECTION_DIR WORK_DIR
 //
@@ -378,7 +378,22 @@ int main(int argc, char **argv)
     printSituation("kept index", keptFigures);
     if (!json.isEmpty()) {
         QFile out(json);
-        const QJsonObject all{{QStringLiteral("corpus"), QDir(args[0]).dirName()},
+        // One row per goal, as the goal table reads them.
+        QJsonArray rows;
+        for (const auto &[figures, state] : {std::pair{firstFigures, QStringLiteral("first start, index built meanwhile")},
+                                              std::pair{keptFigures, QStringLiteral("kept index")}}) {
+            const double goal = figures[QStringLiteral("goal_ms")].toDouble() / 1000;
+            const auto row = [&](const QString &what, const char *key) {
+                const double ms = figures[QLatin1String(key)].toDouble();
+                rows.append(QJsonObject{{QStringLiteral("what"), what + QStringLiteral(", ") + state},
+                                        {QStringLiteral("seconds"), ms < 0 ? 1e9 : ms / 1000},
+                                        {QStringLiteral("goal_seconds"), goal}});
+            };
+            row(QStringLiteral("search button (list all) to the page written"), "button_page_ms");
+            row(QStringLiteral("Enter on «%1» to the page written").arg(term), "enter_page_ms");
+        }
+        const QJsonObject all{{QStringLiteral("rows"), rows},
+                              {QStringLiteral("corpus"), QDir(args[0]).dirName()},
                               {QStringLiteral("records"), collection.records},
                               {QStringLiteral("content_bytes"), static_cast<double>(collection.contentBytes)},
                               {QStringLiteral("runs"), runs},

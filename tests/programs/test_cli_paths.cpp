@@ -12,6 +12,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sqlite3.h>
+
+#include <climits>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,7 +77,7 @@ private Q_SLOTS:
     void initTestCase();
     void foldersTheSystemNamesAreSearched_data();
     void foldersTheSystemNamesAreSearched();
-    void aPathTooLongForTheEngineIsExplained();
+    void aWalFileBesideADeepDatabaseIsExplained();
     void cleanupTestCase();
 
 private:
@@ -92,6 +96,9 @@ void TestCliPaths::foldersTheSystemNamesAreSearched_data()
 {
     QTest::addColumn<QByteArray>("name"); // below the test's folder, as printf's format
     QTest::newRow("a name that is not UTF-8") << QByteArray("bad\\377name\\244\\244");
+    // Longer than SQLite's own file layer takes (512 bytes).
+    QTest::newRow("a path of over 600 bytes")
+        << QByteArray(200, 'e') + "/" + QByteArray(200, 'e') + "/" + QByteArray(200, 'e');
     QByteArray deep;
     for (int i = 0; i < 22; ++i)
         deep += (i ? "/" : "") + QByteArray(200, 'd');
@@ -109,11 +116,11 @@ void TestCliPaths::foldersTheSystemNamesAreSearched()
     const Run scan = runInShell(QByteArray(), QStringLiteral("\"$CLI\" search --program-folder '%1' 發熱").arg(m_dir.path()));
     QCOMPARE(scan.exitCode, 0);
     QVERIFY(!scan.out.isEmpty());
-    if (folder.size() > 512) {
-        // The engine opens no path that long: said so, with its length.
+    if (folder.size() >= PATH_MAX) {
+        // The system opens no path that long: said so, with the limit.
         const Run run = runInShell(format, QStringLiteral("\"$CLI\" search --program-folder \"$FOLDER\" 發熱"));
         QCOMPARE(run.exitCode, 2);
-        QVERIFY2(run.err.contains("is longer than the 512 bytes") && !run.err.contains("Install"), run.err.constData());
+        QVERIFY2(run.err.contains("is longer than the " + QByteArray::number(PATH_MAX) + " bytes") && !run.err.contains("Install"), run.err.constData());
         return;
     }
     const Run run = runInShell(format, QStringLiteral("\"$CLI\" search --program-folder \"$FOLDER\" 發熱"));
@@ -129,15 +136,31 @@ void TestCliPaths::foldersTheSystemNamesAreSearched()
     QVERIFY(S_ISDIR(info.st_mode));
 }
 
-void TestCliPaths::aPathTooLongForTheEngineIsExplained()
+// SQLite names the files beside a database only within 512 bytes: a deep
+// collection whose -wal another program has open is refused with the
+// reason, and nothing overruns.
+void TestCliPaths::aWalFileBesideADeepDatabaseIsExplained()
 {
-    const QByteArray folder = QFile::encodeName(m_dir.path()) + "/" + QByteArray(200, 'e') + "/" + QByteArray(200, 'e') + "/"
-                              + QByteArray(200, 'e');
-    QVERIFY(makeCollection(folder, m_database));
+    const QString walFolder = m_dir.filePath(QStringLiteral("wal"));
+    QVERIFY(QDir().mkpath(walFolder));
+    const QByteArray wal = QFile::encodeName(walFolder + QStringLiteral("/jst.mdb"));
+    sqlite3 *writer = nullptr;
+    QCOMPARE(sqlite3_open(wal.constData(), &writer), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(writer,
+                          "PRAGMA journal_mode=WAL; CREATE TABLE maindata(subject, htm, content, date);"
+                          "INSERT INTO maindata VALUES('甲', 'a.htm', '發熱', '2020-01-01');",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    const QByteArray folder = QFile::encodeName(m_dir.path()) + "/" + QByteArray(200, 'w') + "/" + QByteArray(200, 'w') + "/"
+                              + QByteArray(200, 'w');
+    // The writer stays open: its -wal and -shm are copied beside the database.
+    QVERIFY(makeCollection(folder, QFile::decodeName(wal)));
+    for (const char *sidecar : {"-wal", "-shm"})
+        QVERIFY(QFile::copy(QFile::decodeName(wal + sidecar), QFile::decodeName(folder + "/jst.mdb" + sidecar)));
+    sqlite3_close(writer);
     const Run run = runInShell(folder, QStringLiteral("\"$CLI\" search --program-folder \"$FOLDER\" 發熱"));
     QCOMPARE(run.exitCode, 2);
-    QVERIFY2(run.err.contains("is longer than the 512 bytes"), run.err.constData());
-    QVERIFY2(!run.err.contains("Install"), run.err.constData());
+    QVERIFY2(run.err.contains("is longer than the 512 bytes") && !run.err.contains("Install"), run.err.constData());
 }
 
 // Folders beyond PATH_MAX are removed by a tool that walks them.

@@ -152,6 +152,7 @@ void TestViewerRules::routesKeys_data()
     QTest::newRow("F2") << int(Qt::Key_F2) << KeyAction::NotHandled;
     QTest::newRow("F4") << int(Qt::Key_F4) << KeyAction::NotHandled;
     QTest::newRow("F9") << int(Qt::Key_F9) << KeyAction::Concordance;
+    QTest::newRow("F10") << int(Qt::Key_F10) << KeyAction::Distribution;
     QTest::newRow("F1") << int(Qt::Key_F1) << KeyAction::Help;
     QTest::newRow("Shift+F1") << (Qt::SHIFT | Qt::Key_F1).toCombined() << KeyAction::Help;
     QTest::newRow("F11") << int(Qt::Key_F11) << KeyAction::ToggleLayout;

@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
     <name>ConcordanceExport</name>
@@ -839,30 +840,6 @@ Scripts search, mark and export with tamvex-cli.
 <context>
     <name>TamvexCli</name>
     <message>
-        <source>usage: tamvex-cli statement [--variants] [--extended] [--program-folder DIR] QUERY
-       tamvex-cli search [--variants] [--extended] [--program-folder DIR] QUERY
-       tamvex-cli index [--program-folder DIR]
-       tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
-       tamvex-cli mark --extended [--variants] [--program-folder DIR] PAGEPATH QUERY
-       tamvex-cli kwic [--variants] [--extended] [--raw] [--program-folder DIR] [--width N] QUERY
-       tamvex-cli import [--into DIR] [--encoding NAME] [--split auto|none|REGEX] SOURCE...
---variants: each character also finds its variant and traditional forms
-(the table variant-classes.txt beside the program, with variant-edits.txt there and in DIR)
---extended: the query is read in the extended language (NEAR/n, BEFORE/n, |, -, !)
-</source>
-        <translation>usage: tamvex-cli statement [--variants] [--extended] [--program-folder DIR] QUERY
-       tamvex-cli search [--variants] [--extended] [--program-folder DIR] QUERY
-       tamvex-cli index [--program-folder DIR]
-       tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
-       tamvex-cli mark --extended [--variants] [--program-folder DIR] PAGEPATH QUERY
-       tamvex-cli kwic [--variants] [--extended] [--raw] [--program-folder DIR] [--width N] QUERY
-       tamvex-cli import [--into DIR] [--encoding NAME] [--split auto|none|REGEX] SOURCE...
---variants: each character also finds its variant and traditional forms
-(the table variant-classes.txt beside the program, with variant-edits.txt there and in DIR)
---extended: the query is read in the extended language (NEAR/n, BEFORE/n, |, -, !)
-</translation>
-    </message>
-    <message>
         <source>tamvex-cli kwic: %1
 usage: tamvex-cli kwic [--variants] [--raw] [--program-folder DIR] [--width N] QUERY
 </source>
@@ -986,7 +963,59 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
         <source>%1 making the term index </source>
         <translation>%1 making the term index </translation>
     </message>
-    <message><source>%1 needs a value.</source><translation>%1 needs a value.</translation></message><message><source>wrong number of arguments.</source><translation>wrong number of arguments.</translation></message><message><source>tamvex-cli: the output could not be written whole: %1</source><translation>tamvex-cli: the output could not be written whole: %1</translation></message></context>
+    <message><source>%1 needs a value.</source><translation>%1 needs a value.</translation></message><message><source>wrong number of arguments.</source><translation>wrong number of arguments.</translation></message><message><source>tamvex-cli: the output could not be written whole: %1</source><translation>tamvex-cli: the output could not be written whole: %1</translation></message>    <message>
+        <source>--min-identity takes a percentage from 0 to 100, not '%1'.</source>
+        <translation>--min-identity takes a percentage from 0 to 100, not '%1'.</translation>
+    </message>
+    <message>
+        <source>--min-length takes a number of characters from 1 to %1, not '%2'.</source>
+        <translation>--min-length takes a number of characters from 1 to %1, not '%2'.</translation>
+    </message>
+    <message>
+        <source>tamvex-cli parallels: the passage needs at least two characters other than punctuation, symbols and blanks.</source>
+        <translation>tamvex-cli parallels: the passage needs at least two characters other than punctuation, symbols and blanks.</translation>
+    </message>
+    <message>
+        <source>tamvex-cli parallels: the passage has %1 characters; at most %2 are compared.</source>
+        <translation>tamvex-cli parallels: the passage has %1 characters; at most %2 are compared.</translation>
+    </message>
+    <message>
+        <source>tamvex-cli parallels: this collection has no index, so every record was read (slower); tamvex-cli index makes one.</source>
+        <translation>tamvex-cli parallels: this collection has no index, so every record was read (slower); tamvex-cli index makes one.</translation>
+    </message>
+    <message>
+        <source>tamvex-cli parallels: no parallel passage found.</source>
+        <translation>tamvex-cli parallels: no parallel passage found.</translation>
+    </message>
+<message><source>--depth takes a number of folder levels from 0 to 1000, not '%1'.</source><translation>--depth takes a number of folder levels from 0 to 1000, not '%1'.</translation></message><message>
+        <source>usage: tamvex-cli statement [--variants] [--extended] [--program-folder DIR] QUERY
+       tamvex-cli search [--variants] [--extended] [--program-folder DIR] QUERY
+       tamvex-cli index [--program-folder DIR]
+       tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
+       tamvex-cli mark --extended [--variants] [--program-folder DIR] PAGEPATH QUERY
+       tamvex-cli kwic [--variants] [--extended] [--raw] [--program-folder DIR] [--width N] QUERY
+       tamvex-cli parallels [--min-identity P] [--min-length L] [--variants] [--program-folder DIR] PASSAGE
+       tamvex-cli stats [--extended] [--variants] [--depth K] [--program-folder DIR] QUERY
+       tamvex-cli import [--into DIR] [--encoding NAME] [--split auto|none|REGEX] SOURCE...
+--variants: each character also finds its variant and traditional forms
+(the table variant-classes.txt beside the program, with variant-edits.txt there and in DIR)
+--extended: the query is read in the extended language (NEAR/n, BEFORE/n, |, -, !)
+</source>
+        <translation>usage: tamvex-cli statement [--variants] [--extended] [--program-folder DIR] QUERY
+       tamvex-cli search [--variants] [--extended] [--program-folder DIR] QUERY
+       tamvex-cli index [--program-folder DIR]
+       tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
+       tamvex-cli mark --extended [--variants] [--program-folder DIR] PAGEPATH QUERY
+       tamvex-cli kwic [--variants] [--extended] [--raw] [--program-folder DIR] [--width N] QUERY
+       tamvex-cli parallels [--min-identity P] [--min-length L] [--variants] [--program-folder DIR] PASSAGE
+       tamvex-cli stats [--extended] [--variants] [--depth K] [--program-folder DIR] QUERY
+       tamvex-cli import [--into DIR] [--encoding NAME] [--split auto|none|REGEX] SOURCE...
+--variants: each character also finds its variant and traditional forms
+(the table variant-classes.txt beside the program, with variant-edits.txt there and in DIR)
+--extended: the query is read in the extended language (NEAR/n, BEFORE/n, |, -, !)
+</translation>
+    </message>
+    </context>
 <context>
     <name>TermIndexRegistry</name>
     <message>
@@ -1521,4 +1550,156 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
         <translation>Could not write the file '%1': %2</translation>
     </message>
 </context>
-</TS>
+<context>
+    <name>ParallelsExport</name>
+    <message>
+        <source>Title</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>Page</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>Identity</source>
+        <translation>Identity</translation>
+    </message>
+    <message>
+        <source>Score</source>
+        <translation>Score</translation>
+    </message>
+    <message>
+        <source>Exact</source>
+        <translation>Exact</translation>
+    </message>
+    <message>
+        <source>Found text</source>
+        <translation>Found text</translation>
+    </message>
+    <message>
+        <source>Passage aligned</source>
+        <translation>Passage aligned</translation>
+    </message>
+    <message>
+        <source>Found text aligned</source>
+        <translation>Found text aligned</translation>
+    </message>
+</context>
+<context>
+    <name>ParallelsModel</name>
+    <message>
+        <source>%1 (exact copy)</source>
+        <translation>%1 (exact copy)</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Place</source>
+        <translation>Place</translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>Identity</source>
+        <translation>Identity</translation>
+    </message>
+    <message>
+        <source>Score</source>
+        <translation>Score</translation>
+    </message>
+    <message>
+        <source>Passage / found text</source>
+        <translation>Passage / found text</translation>
+    </message>
+</context>
+<context>
+    <name>FrmParallels</name>
+    <message>
+        <source>-Similar passages</source>
+        <translation>-Similar passages</translation>
+    </message>
+    <message>
+        <source>A passage of 4 to 300 characters, selected in the page or typed</source>
+        <translation>A passage of 4 to 300 characters, selected in the page or typed</translation>
+    </message>
+    <message>
+        <source>Variants alike</source>
+        <translation>Variants alike</translation>
+    </message>
+    <message>
+        <source>Identity at least </source>
+        <translation>Identity at least </translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Find</translation>
+    </message>
+    <message>
+        <source>By score</source>
+        <translation>By score</translation>
+    </message>
+    <message>
+        <source>By identity</source>
+        <translation>By identity</translation>
+    </message>
+    <message>
+        <source>By title</source>
+        <translation>By title</translation>
+    </message>
+    <message>
+        <source>Export…</source>
+        <translation>Export…</translation>
+    </message>
+    <message>
+        <source>Same characters plain; &lt;span style="color:#1f5fbf"&gt;variant forms&lt;/span&gt;; &lt;b style="color:#c00000"&gt;substituted&lt;/b&gt;; &lt;u style="color:#2e7d32"&gt;added in the found text&lt;/u&gt;; &lt;s style="color:#b35900"&gt;missing from the found text&lt;/s&gt;.</source>
+        <translation>Same characters plain; &lt;span style="color:#1f5fbf"&gt;variant forms&lt;/span&gt;; &lt;b style="color:#c00000"&gt;substituted&lt;/b&gt;; &lt;u style="color:#2e7d32"&gt;added in the found text&lt;/u&gt;; &lt;s style="color:#b35900"&gt;missing from the found text&lt;/s&gt;.</translation>
+    </message>
+    <message>
+        <source>A passage needs %1 to %2 characters besides punctuation and blanks; this one has %3.</source>
+        <translation>A passage needs %1 to %2 characters besides punctuation and blanks; this one has %3.</translation>
+    </message>
+    <message>
+        <source>Looking for «%1»… (Esc stops)</source>
+        <translation>Looking for «%1»… (Esc stops)</translation>
+    </message>
+    <message>
+        <source>Looking for «%1»… %L2 found so far (Esc stops)</source>
+        <translation>Looking for «%1»… %L2 found so far (Esc stops)</translation>
+    </message>
+    <message>
+        <source>%L1 places alike «%2», %L3 of them exact copies</source>
+        <translation>%L1 places alike «%2», %L3 of them exact copies</translation>
+    </message>
+    <message>
+        <source>No place of the collection is alike «%1» (identity at least %2%).</source>
+        <translation>No place of the collection is alike «%1» (identity at least %2%).</translation>
+    </message>
+    <message>
+        <source>Stopped: %L1 places alike «%2» found before.</source>
+        <translation>Stopped: %L1 places alike «%2» found before.</translation>
+    </message>
+    <message>
+        <source>Export the similar passages</source>
+        <translation>Export the similar passages</translation>
+    </message>
+</context>
+<context>
+    <name>ParallelActions</name>
+    <message>
+        <source>Find similar passages</source>
+        <translation>Find similar passages</translation>
+    </message>
+</context>
+<context><name>TableExportDialog</name><message><source>以 Tab 分隔的文字 (*.tsv);;以逗號分隔的文字 (*.csv)</source><translation>Tab-separated text (*.tsv);;Comma-separated text (*.csv)</translation></message><message><source>Look in:</source><translation>Look in:</translation></message><message><source>File name:</source><translation>File name:</translation></message><message><source>Save as type:</source><translation>Save as type:</translation></message><message><source>Save</source><translation>Save</translation></message><message><source>Cancel</source><translation>Cancel</translation></message></context><context><name>FrmDistribution</name><message><source>-Distribution</source><translation>-Distribution</translation></message><message><source>Show only these</source><translation>Show only these</translation></message><message><source>The result list holds only the records of the chosen folders</source><translation>The result list holds only the records of the chosen folders</translation></message><message><source>Export…</source><translation>Export…</translation></message><message><source>Folder</source><translation>Folder</translation></message><message><source>Title</source><translation>Title</translation></message><message><source>Records</source><translation>Records</translation></message><message><source>Hits</source><translation>Hits</translation></message><message><source>Characters</source><translation>Characters</translation></message><message><source>Per 10,000 characters</source><translation>Per 10,000 characters</translation></message><message><source>Share of hits</source><translation>Share of hits</translation></message><message><source>Counting «%1»… (Escape stops)</source><translation>Counting «%1»… (Escape stops)</translation></message><message><source>No record of «%1» to count.</source><translation>No record of «%1» to count.</translation></message><message><source>(top)</source><translation>(top)</translation></message><message><source>%L1 records · %L2 hits · %L3 folders</source><translation>%L1 records · %L2 hits · %L3 folders</translation></message><message><source>Export the distribution</source><translation>Export the distribution</translation></message></context><context><name>ListNarrowing</name><message><source>Only: %1 ✕</source><translation>Only: %1 ✕</translation></message><message><source>Click to show the whole list again</source><translation>Click to show the whole list again</translation></message></context></TS>

@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="zh_TW">
 <context>
     <name>ConcordanceExport</name>
@@ -839,30 +840,6 @@ Scripts search, mark and export with tamvex-cli.
 <context>
     <name>TamvexCli</name>
     <message>
-        <source>usage: tamvex-cli statement [--variants] [--extended] [--program-folder DIR] QUERY
-       tamvex-cli search [--variants] [--extended] [--program-folder DIR] QUERY
-       tamvex-cli index [--program-folder DIR]
-       tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
-       tamvex-cli mark --extended [--variants] [--program-folder DIR] PAGEPATH QUERY
-       tamvex-cli kwic [--variants] [--extended] [--raw] [--program-folder DIR] [--width N] QUERY
-       tamvex-cli import [--into DIR] [--encoding NAME] [--split auto|none|REGEX] SOURCE...
---variants: each character also finds its variant and traditional forms
-(the table variant-classes.txt beside the program, with variant-edits.txt there and in DIR)
---extended: the query is read in the extended language (NEAR/n, BEFORE/n, |, -, !)
-</source>
-        <translation>用法：tamvex-cli statement [--variants] [--extended] [--program-folder 資料夾] 查詢
-      tamvex-cli search [--variants] [--extended] [--program-folder 資料夾] 查詢
-      tamvex-cli index [--program-folder 資料夾]
-      tamvex-cli mark [--variants] [--program-folder 資料夾] 頁面路徑 關鍵字
-      tamvex-cli mark --extended [--variants] [--program-folder 資料夾] 頁面路徑 查詢
-      tamvex-cli kwic [--variants] [--extended] [--raw] [--program-folder 資料夾] [--width 字數] 查詢
-      tamvex-cli import [--into 資料夾] [--encoding 編碼] [--split auto|none|正規表示式] 來源…
---variants：每個字也找它的異體字與繁體字
-（依程式資料夾中的異體字表 variant-classes.txt，及程式資料夾與文庫資料夾中的 variant-edits.txt）
---extended：以擴充查詢語法解讀查詢（NEAR/n、BEFORE/n、|、-、!）
-</translation>
-    </message>
-    <message>
         <source>tamvex-cli kwic: %1
 usage: tamvex-cli kwic [--variants] [--raw] [--program-folder DIR] [--width N] QUERY
 </source>
@@ -982,7 +959,59 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
         <source>%1 making the term index </source>
         <translation>%1 建立索引中 </translation>
     </message>
-    <message><source>%1 needs a value.</source><translation>%1 需要一個值。</translation></message><message><source>wrong number of arguments.</source><translation>引數數目不對。</translation></message><message><source>tamvex-cli: the output could not be written whole: %1</source><translation>tamvex-cli：輸出未能完整寫出：%1</translation></message></context>
+    <message><source>%1 needs a value.</source><translation>%1 需要一個值。</translation></message><message><source>wrong number of arguments.</source><translation>引數數目不對。</translation></message><message><source>tamvex-cli: the output could not be written whole: %1</source><translation>tamvex-cli：輸出未能完整寫出：%1</translation></message>    <message>
+        <source>--min-identity takes a percentage from 0 to 100, not '%1'.</source>
+        <translation>--min-identity 要給 0 到 100 的百分比，而不是「%1」。</translation>
+    </message>
+    <message>
+        <source>--min-length takes a number of characters from 1 to %1, not '%2'.</source>
+        <translation>--min-length 要給 1 到 %1 的字數，而不是「%2」。</translation>
+    </message>
+    <message>
+        <source>tamvex-cli parallels: the passage needs at least two characters other than punctuation, symbols and blanks.</source>
+        <translation>tamvex-cli parallels：文句除標點、符號及空白外，至少要有兩個字。</translation>
+    </message>
+    <message>
+        <source>tamvex-cli parallels: the passage has %1 characters; at most %2 are compared.</source>
+        <translation>tamvex-cli parallels：文句有 %1 字，最多只能比對 %2 字。</translation>
+    </message>
+    <message>
+        <source>tamvex-cli parallels: this collection has no index, so every record was read (slower); tamvex-cli index makes one.</source>
+        <translation>tamvex-cli parallels：此文庫沒有索引，故逐篇讀過（較慢）；執行 tamvex-cli index 即可建立索引。</translation>
+    </message>
+    <message>
+        <source>tamvex-cli parallels: no parallel passage found.</source>
+        <translation>tamvex-cli parallels：找不到相似段落。</translation>
+    </message>
+<message><source>--depth takes a number of folder levels from 0 to 1000, not '%1'.</source><translation>--depth 須為 0 到 1000 的資料夾層數，不是「%1」。</translation></message><message>
+        <source>usage: tamvex-cli statement [--variants] [--extended] [--program-folder DIR] QUERY
+       tamvex-cli search [--variants] [--extended] [--program-folder DIR] QUERY
+       tamvex-cli index [--program-folder DIR]
+       tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS
+       tamvex-cli mark --extended [--variants] [--program-folder DIR] PAGEPATH QUERY
+       tamvex-cli kwic [--variants] [--extended] [--raw] [--program-folder DIR] [--width N] QUERY
+       tamvex-cli parallels [--min-identity P] [--min-length L] [--variants] [--program-folder DIR] PASSAGE
+       tamvex-cli stats [--extended] [--variants] [--depth K] [--program-folder DIR] QUERY
+       tamvex-cli import [--into DIR] [--encoding NAME] [--split auto|none|REGEX] SOURCE...
+--variants: each character also finds its variant and traditional forms
+(the table variant-classes.txt beside the program, with variant-edits.txt there and in DIR)
+--extended: the query is read in the extended language (NEAR/n, BEFORE/n, |, -, !)
+</source>
+        <translation>用法：tamvex-cli statement [--variants] [--extended] [--program-folder 資料夾] 查詢
+      tamvex-cli search [--variants] [--extended] [--program-folder 資料夾] 查詢
+      tamvex-cli index [--program-folder 資料夾]
+      tamvex-cli mark [--variants] [--program-folder 資料夾] 頁面路徑 關鍵字
+      tamvex-cli mark --extended [--variants] [--program-folder 資料夾] 頁面路徑 查詢
+      tamvex-cli kwic [--variants] [--extended] [--raw] [--program-folder 資料夾] [--width 字數] 查詢
+      tamvex-cli parallels [--min-identity 百分比] [--min-length 字數] [--variants] [--program-folder 資料夾] 文句
+      tamvex-cli stats [--extended] [--variants] [--depth 層數] [--program-folder 資料夾] 查詢
+      tamvex-cli import [--into 資料夾] [--encoding 編碼] [--split auto|none|正規表示式] 來源…
+--variants：每個字也找它的異體字與繁體字
+（依程式資料夾中的異體字表 variant-classes.txt，及程式資料夾與文庫資料夾中的 variant-edits.txt）
+--extended：以擴充查詢語法解讀查詢（NEAR/n、BEFORE/n、|、-、!）
+</translation>
+    </message>
+    </context>
 <context>
     <name>TermIndexRegistry</name>
     <message>
@@ -1515,4 +1544,156 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
         <translation>無法寫入檔案「%1」：%2</translation>
     </message>
 </context>
-</TS>
+<context>
+    <name>ParallelsExport</name>
+    <message>
+        <source>Title</source>
+        <translation>篇名</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>頁面檔</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation>字數</translation>
+    </message>
+    <message>
+        <source>Identity</source>
+        <translation>相同率</translation>
+    </message>
+    <message>
+        <source>Score</source>
+        <translation>分數</translation>
+    </message>
+    <message>
+        <source>Exact</source>
+        <translation>完全相同</translation>
+    </message>
+    <message>
+        <source>Found text</source>
+        <translation>該處文字</translation>
+    </message>
+    <message>
+        <source>Passage aligned</source>
+        <translation>對照：所選文句</translation>
+    </message>
+    <message>
+        <source>Found text aligned</source>
+        <translation>對照：該處文字</translation>
+    </message>
+</context>
+<context>
+    <name>ParallelsModel</name>
+    <message>
+        <source>%1 (exact copy)</source>
+        <translation>%1（完全相同）</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>篇名</translation>
+    </message>
+    <message>
+        <source>Place</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation>字數</translation>
+    </message>
+    <message>
+        <source>Identity</source>
+        <translation>相同率</translation>
+    </message>
+    <message>
+        <source>Score</source>
+        <translation>分數</translation>
+    </message>
+    <message>
+        <source>Passage / found text</source>
+        <translation>所選文句／該處文字</translation>
+    </message>
+</context>
+<context>
+    <name>FrmParallels</name>
+    <message>
+        <source>-Similar passages</source>
+        <translation>-相似段落</translation>
+    </message>
+    <message>
+        <source>A passage of 4 to 300 characters, selected in the page or typed</source>
+        <translation>在頁面選取或在此輸入 4 至 300 字之文句</translation>
+    </message>
+    <message>
+        <source>Variants alike</source>
+        <translation>異體字視同</translation>
+    </message>
+    <message>
+        <source>Identity at least </source>
+        <translation>相同率至少 </translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>尋找</translation>
+    </message>
+    <message>
+        <source>By score</source>
+        <translation>依分數排序</translation>
+    </message>
+    <message>
+        <source>By identity</source>
+        <translation>依相同率排序</translation>
+    </message>
+    <message>
+        <source>By title</source>
+        <translation>依篇名排序</translation>
+    </message>
+    <message>
+        <source>Export…</source>
+        <translation>匯出…</translation>
+    </message>
+    <message>
+        <source>Same characters plain; &lt;span style="color:#1f5fbf"&gt;variant forms&lt;/span&gt;; &lt;b style="color:#c00000"&gt;substituted&lt;/b&gt;; &lt;u style="color:#2e7d32"&gt;added in the found text&lt;/u&gt;; &lt;s style="color:#b35900"&gt;missing from the found text&lt;/s&gt;.</source>
+        <translation>相同之字如常；&lt;span style="color:#1f5fbf"&gt;異體字&lt;/span&gt;；&lt;b style="color:#c00000"&gt;替換之字&lt;/b&gt;；&lt;u style="color:#2e7d32"&gt;該處多出之字&lt;/u&gt;；&lt;s style="color:#b35900"&gt;該處缺少之字&lt;/s&gt;。</translation>
+    </message>
+    <message>
+        <source>A passage needs %1 to %2 characters besides punctuation and blanks; this one has %3.</source>
+        <translation>文句除標點及空白外須有 %1 至 %2 字；此句有 %3 字。</translation>
+    </message>
+    <message>
+        <source>Looking for «%1»… (Esc stops)</source>
+        <translation>正在尋找「%1」之相似段落…（按 Esc 停止）</translation>
+    </message>
+    <message>
+        <source>Looking for «%1»… %L2 found so far (Esc stops)</source>
+        <translation>正在尋找「%1」之相似段落…已找到 %L2 處（按 Esc 停止）</translation>
+    </message>
+    <message>
+        <source>%L1 places alike «%2», %L3 of them exact copies</source>
+        <translation>與「%2」相似者共 %L1 處，其中完全相同者 %L3 處</translation>
+    </message>
+    <message>
+        <source>No place of the collection is alike «%1» (identity at least %2%).</source>
+        <translation>文庫中沒有與「%1」相似之處（相同率至少 %2%）。</translation>
+    </message>
+    <message>
+        <source>Stopped: %L1 places alike «%2» found before.</source>
+        <translation>已停止：停止前找到與「%2」相似者 %L1 處。</translation>
+    </message>
+    <message>
+        <source>Export the similar passages</source>
+        <translation>匯出相似段落</translation>
+    </message>
+</context>
+<context>
+    <name>ParallelActions</name>
+    <message>
+        <source>Find similar passages</source>
+        <translation>找相似段落</translation>
+    </message>
+</context>
+<context><name>TableExportDialog</name><message><source>以 Tab 分隔的文字 (*.tsv);;以逗號分隔的文字 (*.csv)</source><translation>以 Tab 分隔的文字 (*.tsv);;以逗號分隔的文字 (*.csv)</translation></message><message><source>Look in:</source><translation>儲存於：</translation></message><message><source>File name:</source><translation>檔案名稱：</translation></message><message><source>Save as type:</source><translation>存檔類型：</translation></message><message><source>Save</source><translation>儲存</translation></message><message><source>Cancel</source><translation>取消</translation></message></context><context><name>FrmDistribution</name><message><source>-Distribution</source><translation>-詞頻分布</translation></message><message><source>Show only these</source><translation>只看所選</translation></message><message><source>The result list holds only the records of the chosen folders</source><translation>結果清單只列出所選資料夾中的記錄</translation></message><message><source>Export…</source><translation>匯出…</translation></message><message><source>Folder</source><translation>資料夾</translation></message><message><source>Title</source><translation>篇名</translation></message><message><source>Records</source><translation>筆數</translation></message><message><source>Hits</source><translation>處數</translation></message><message><source>Characters</source><translation>字數</translation></message><message><source>Per 10,000 characters</source><translation>每萬字處數</translation></message><message><source>Share of hits</source><translation>所占比例</translation></message><message><source>Counting «%1»… (Escape stops)</source><translation>統計「%1」中……按 Esc 停止</translation></message><message><source>No record of «%1» to count.</source><translation>「%1」沒有可統計的記錄。</translation></message><message><source>(top)</source><translation>（最上層）</translation></message><message><source>%L1 records · %L2 hits · %L3 folders</source><translation>共 %L1 筆 · %L2 處 · %L3 個資料夾</translation></message><message><source>Export the distribution</source><translation>匯出詞頻分布</translation></message></context><context><name>ListNarrowing</name><message><source>Only: %1 ✕</source><translation>只看：%1 ✕</translation></message><message><source>Click to show the whole list again</source><translation>按一下即回到完整清單</translation></message></context></TS>

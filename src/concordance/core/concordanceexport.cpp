@@ -35,7 +35,9 @@ QString csvField(const QString &text)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-void appendRow(QString &out, const QStringList &fields, ConcordanceFormat format, FormulaCells formulas)
+}
+
+void appendExportRow(QString &out, const QStringList &fields, ConcordanceFormat format, FormulaCells formulas)
 {
     const bool tsv = format == ConcordanceFormat::Tsv;
     for (qsizetype i = 0; i < fields.size(); ++i) {
@@ -50,6 +52,8 @@ void appendRow(QString &out, const QStringList &fields, ConcordanceFormat format
     }
     out += tsv ? QStringLiteral("\n") : QStringLiteral("\r\n");
 }
+
+namespace {
 
 QStringList headerFields(ConcordanceHeader header)
 {
@@ -72,13 +76,27 @@ QByteArray concordanceText(const Concordance &concordance, const std::vector<std
         text += QChar(0xFEFF);
     // The header's own names never begin like a formula.
     if (header != ConcordanceHeader::None)
-        appendRow(text, headerFields(header), format, FormulaCells::Raw);
+        appendExportRow(text, headerFields(header), format, FormulaCells::Raw);
     for (const std::uint32_t i : lines) {
         const Concordance::Line &line = concordance.lines[i];
         const Concordance::Record &record = concordance.records[line.record];
-        appendRow(text, {record.subject, record.htm, line.left().toString(), line.hit().toString(), line.right().toString()},
+        appendExportRow(text, {record.subject, record.htm, line.left().toString(), line.hit().toString(), line.right().toString()},
                   format, formulas);
     }
+    QStringEncoder toUtf8(QStringEncoder::Utf8);
+    return toUtf8(text);
+}
+
+QByteArray tableText(const QStringList &header, const std::vector<QStringList> &rows, ConcordanceFormat format,
+                     FormulaCells formulas)
+{
+    QString text;
+    if (format == ConcordanceFormat::Csv)
+        text += QChar(0xFEFF);
+    if (!header.isEmpty())
+        appendExportRow(text, header, format, FormulaCells::Raw);
+    for (const QStringList &row : rows)
+        appendExportRow(text, row, format, formulas);
     QStringEncoder toUtf8(QStringEncoder::Utf8);
     return toUtf8(text);
 }

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <vector>
@@ -34,6 +35,16 @@ enum class FormulaCells {
 QByteArray concordanceText(const Concordance &concordance, const std::vector<std::uint32_t> &lines,
                            ConcordanceFormat format, ConcordanceHeader header,
                            FormulaCells formulas = FormulaCells::Quoted);
+
+// Appends one row of fields to out in the form's text (separators,
+// quoting, the line end), a formula-like field quoted as formulas says:
+// the rows of every table exported alike.
+void appendExportRow(QString &out, const QStringList &fields, ConcordanceFormat format, FormulaCells formulas);
+
+// Any table in the same file forms: header (none when empty) and rows of
+// fields, each field as the concordance's are written.
+QByteArray tableText(const QStringList &header, const std::vector<QStringList> &rows, ConcordanceFormat format,
+                     FormulaCells formulas = FormulaCells::Quoted);
 
 // The form a file name asks for: its extension ".csv" or ".tsv" (any case)
 // when it has one of them, otherwise the form the reader chose.

@@ -23,19 +23,9 @@ ConcordanceOutcome walkConcordance(
         outcome.end = ConcordanceEnd::NoQuery;
         return outcome;
     }
-    RecordFilter filter;
-    const bool all = terms.mode() != SearchMode::AnyTerm;
-    filter.order = all ? RowOrder::DateDescending : RowOrder::RowId;
-    filter.accepts = [&](std::string_view content) { return terms.inResult(content); };
-    if (const ExtendedMatcher *extended = terms.extended())
-        filter.candidates = [extended](const CollectionIndex &i) {
-            return extendedCandidates(i, extended->candidatePatterns());
-        };
-    else
-        filter.candidates = patternCandidates(all, terms.patternTexts());
     counts.width = width;
     const Result<WalkSummary> walked
-        = forEachResultRecord(location, filter, index, cancel, [&](const ResultRecord &record) {
+        = forEachResultRecord(location, concordanceFilter(terms), index, cancel, [&](const ResultRecord &record) {
               const std::vector<LikeSpanFinder::Span> spans = terms.occurrences(record.content);
               counts.occurrences += spans.size();
               if (!spans.empty())
@@ -60,6 +50,22 @@ ConcordanceOutcome failed(const Failure &failure)
     outcome.failure = failure;
     return outcome;
 }
+}
+
+RecordFilter concordanceFilter(const ConcordanceQuery &terms)
+{
+    RecordFilter filter;
+    const bool all = terms.mode() != SearchMode::AnyTerm;
+    filter.order = all ? RowOrder::DateDescending : RowOrder::RowId;
+    // The query outlives the walk it filters.
+    filter.accepts = [&terms](std::string_view content) { return terms.inResult(content); };
+    if (const ExtendedMatcher *extended = terms.extended())
+        filter.candidates = [extended](const CollectionIndex &i) {
+            return extendedCandidates(i, extended->candidatePatterns());
+        };
+    else
+        filter.candidates = patternCandidates(all, terms.patternTexts());
+    return filter;
 }
 
 ConcordanceOutcome readConcordance(const DatabaseLocation &location, const QString &queryText, int width,

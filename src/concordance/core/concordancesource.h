@@ -3,6 +3,7 @@
 #include "concordance.h"
 #include "databaselocation.h"
 #include "failure.h"
+#include "resultwalk.h"
 
 #include <QString>
 
@@ -32,6 +33,11 @@ struct ConcordanceOutcome {
 // The most lines a concordance holds; the occurrences beyond are counted
 // (Concordance::occurrences) but get no line.
 inline constexpr std::size_t kConcordanceLineCap = 2'000'000;
+
+// The records the query finds, told the way the walk over a query's
+// records reads them (through the index where it serves). The filter refers
+// to terms, which must outlive it.
+RecordFilter concordanceFilter(const ConcordanceQuery &terms);
 
 // Reads the content of the records the query finds in the database at
 // location, in the result list's order (date descending with ties by row

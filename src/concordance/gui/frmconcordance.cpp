@@ -8,13 +8,12 @@
 #include "layoutchoice.h"
 #include "messagebox.h"
 #include "modtamvex.h"
+#include "tableexportdialog.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -23,7 +22,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -251,37 +249,8 @@ bool FrmConcordance::exportTo(const QString &path, ConcordanceFormat chosen)
 
 QFileDialog *FrmConcordance::openExportDialog()
 {
-    // Qt's own dialog, whose labels speak the reader's language through
-    // the program's translations.
-    auto *dialog = new QFileDialog(this, tr("Export the concordance"));
-    dialog->setObjectName(QStringLiteral("exportDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setLabelText(QFileDialog::LookIn, tr("Look in:"));
-    dialog->setLabelText(QFileDialog::FileName, tr("File name:"));
-    dialog->setLabelText(QFileDialog::FileType, tr("Save as type:"));
-    dialog->setLabelText(QFileDialog::Accept, tr("Save"));
-    dialog->setLabelText(QFileDialog::Reject, tr("Cancel"));
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    dialog->setDirectory(QFileInfo(documents).isDir() ? documents : QDir::homePath());
-    const QStringList filters = tr("以 Tab 分隔的文字 (*.tsv);;以逗號分隔的文字 (*.csv)").split(QStringLiteral(";;"));
-    dialog->setNameFilters(filters);
-    // The dialog adds the suffix before it asks about replacing a file.
-    const auto formatOf = [filters](const QString &filter) {
-        return filters.indexOf(filter) == 1 ? ConcordanceFormat::Csv : ConcordanceFormat::Tsv;
-    };
-    const auto suffixFor = [dialog, formatOf](const QString &filter) {
-        dialog->setDefaultSuffix(formatOf(filter) == ConcordanceFormat::Csv ? QStringLiteral("csv") : QStringLiteral("tsv"));
-    };
-    suffixFor(filters.first());
-    connect(dialog, &QFileDialog::filterSelected, dialog, suffixFor);
-    connect(dialog, &QFileDialog::fileSelected, this, [this, dialog, formatOf](const QString &path) {
-        exportTo(path, formatOf(dialog->selectedNameFilter()));
-    });
-    dialog->open();
-    return dialog;
+    return openTableExportDialog(this, tr("Export the concordance"),
+                                 [this](const QString &path, ConcordanceFormat chosen) { exportTo(path, chosen); });
 }
 
 void FrmConcordance::copySelection()

@@ -15,10 +15,13 @@
 #include "importcommand.h"
 #include "indexprogress.h"
 #include "kwiccommand.h"
+#include "parallelscommand.h"
 #include "programfolder.h"
 #include "queryplan.h"
+#include "searchmessages.h"
 #include "searchrun.h"
 #include "sectionsplitter.h"
+#include "statscommand.h"
 #include "termindexregistry.h"
 #include "textdecoding.h"
 #include "variantplan.h"
@@ -67,6 +70,8 @@ QString usageText()
               "       tamvex-cli mark [--variants] [--program-folder DIR] PAGEPATH TERMS\n"
               "       tamvex-cli mark --extended [--variants] [--program-folder DIR] PAGEPATH QUERY\n"
               "       tamvex-cli kwic [--variants] [--extended] [--raw] [--program-folder DIR] [--width N] QUERY\n"
+              "       tamvex-cli parallels [--min-identity P] [--min-length L] [--variants] [--program-folder DIR] PASSAGE\n"
+              "       tamvex-cli stats [--extended] [--variants] [--depth K] [--program-folder DIR] QUERY\n"
               "       tamvex-cli import [--into DIR] [--encoding NAME] [--split auto|none|REGEX] SOURCE...\n"
               "--variants: each character also finds its variant and traditional forms\n"
               "(the table variant-classes.txt beside the program, with variant-edits.txt there and in DIR)\n"
@@ -242,6 +247,62 @@ int kwic(const CliArguments &arguments)
     return query.ok() ? kwicCommand(DatabaseLocation::of(paths), query.value(), width, formulas, paths.folder) : failed(query.failure());
 }
 
+// Where else the passage stands, alike enough.
+int parallels(const CliArguments &arguments)
+{
+    ParallelCriteria criteria;
+    bool number = true;
+    criteria.minIdentity = arguments.value(QStringLiteral("--min-identity"), QStringLiteral("70")).toInt(&number);
+    if (!number || criteria.minIdentity < 0 || criteria.minIdentity > 100)
+        return wrongUse(QStringLiteral("parallels"), tr("--min-identity takes a percentage from 0 to 100, not '%1'.")
+                                                         .arg(arguments.value(QStringLiteral("--min-identity"))));
+    if (arguments.values.contains(QStringLiteral("--min-length"))) {
+        criteria.minLength = arguments.value(QStringLiteral("--min-length")).toInt(&number);
+        if (!number || criteria.minLength < 1 || criteria.minLength > ParallelFinder::MaxPassage)
+            return wrongUse(QStringLiteral("parallels"),
+                            tr("--min-length takes a number of characters from 1 to %1, not '%2'.")
+                                .arg(ParallelFinder::MaxPassage)
+                                .arg(arguments.value(QStringLiteral("--min-length"))));
+    }
+    const CollectionPaths paths = pathsOf(arguments);
+    bool tableFailed = false;
+    const std::optional<VariantTable> variants = variantTable(arguments, paths, tableFailed);
+    if (tableFailed)
+        return 2;
+    return parallelsCommand(DatabaseLocation::of(paths), arguments.operands.first(), variants ? &*variants : nullptr,
+                            criteria);
+}
+
+// How often the query's terms occur in each folder of the collection.
+int stats(const CliArguments &arguments)
+{
+    int depth = -1; // every segment of the folder
+    if (arguments.values.contains(QStringLiteral("--depth"))) {
+        bool number = false;
+        depth = arguments.value(QStringLiteral("--depth")).toInt(&number);
+        if (!number || depth < 0 || depth > 1000)
+            return wrongUse(QStringLiteral("stats"), tr("--depth takes a number of folder levels from 0 to 1000, not '%1'.")
+                                                         .arg(arguments.value(QStringLiteral("--depth"))));
+    }
+    const CollectionPaths paths = pathsOf(arguments);
+    bool tableFailed = false;
+    const std::optional<VariantTable> variants = variantTable(arguments, paths, tableFailed);
+    if (tableFailed)
+        return 2;
+    const QString &text = arguments.operands.first();
+    const DatabaseLocation location = DatabaseLocation::of(paths);
+    if (arguments.has(kExtended)) {
+        std::shared_ptr<const ExtendedMatcher> extended = readExtendedQuery(text, variants ? &*variants : nullptr);
+        return extended ? statsCommand(location, ConcordanceQuery::fromExtended(extended), depth,
+                                       noResultMessage(trimBlanks(text)), paths.folder)
+                        : 2;
+    }
+    const Result<ConcordanceQuery> query = ConcordanceQuery::fromQueryText(text, variants ? &*variants : nullptr);
+    return query.ok() ? statsCommand(location, query.value(), depth, noResultMessage(buildQuery(trimBlanks(text)).TermsText),
+                                     paths.folder)
+                      : failed(query.failure());
+}
+
 // Makes the folder given by --into (else the programs' own) a collection of
 // the sources, or adds them to the one there.
 int import(const CliArguments &arguments)
@@ -273,6 +334,9 @@ const Command kCommands[] = {
     {{QStringLiteral("index"), {}, {kFolder}, 0, 0}, index},
     {{QStringLiteral("mark"), {kVariants, kExtended}, {kFolder}, 2, 2}, mark},
     {{QStringLiteral("kwic"), {kVariants, kExtended, QStringLiteral("--raw")}, {kFolder, QStringLiteral("--width")}, 1, 1}, kwic},
+    {{QStringLiteral("parallels"), {kVariants}, {kFolder, QStringLiteral("--min-identity"), QStringLiteral("--min-length")}, 1, 1},
+     parallels},
+    {{QStringLiteral("stats"), {kVariants, kExtended}, {kFolder, QStringLiteral("--depth")}, 1, 1}, stats},
     {{QStringLiteral("import"), {}, {QStringLiteral("--into"), QStringLiteral("--encoding"), QStringLiteral("--split")}, 1, -1},
      import},
 };

@@ -10,6 +10,7 @@
 #include "frmtamvexmain.h"
 #include "messagebox.h"
 #include "importactions.h"
+#include "parallelactions.h"
 #include "programfolder.h"
 #include "scratchfiles.h"
 #include "systempath.h"
@@ -86,6 +87,7 @@ int main(int argc, char **argv)
         auto *window = new FrmTamvexMain;
         for (QAction *entry : ImportActions::install(window))
             window->addPageAction(entry);
+        window->addPageAction(ParallelActions::install(window));
         return window;
     });
     registerEditorForms();

@@ -14,7 +14,9 @@ struct sqlite3;
 // - leaves the folder as it was for a file in WAL mode that no writer has
 //   open (no -wal and no -shm beside it): it is opened immutable, where a
 //   plain read-only open would create both files;
-// - waits up to 3 s for a lock.
+// - waits up to 3 s for a lock;
+// - opens paths as long as the system does (PATH_MAX), not only SQLite's
+//   own 512 bytes.
 // Returns SQLite's result code; *db is set (to be closed by the caller)
 // whenever SQLite made a handle, also on failure, for its message.
 int openCollectionConnection(const QString &path, sqlite3 **db);

@@ -19,6 +19,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -38,12 +39,41 @@ Failure openFailure(const QString &path, const QString &why)
                    QCoreApplication::translate("ContentDatabase", "Could not use the database '%1': %2").arg(path, why) + installAdvice()};
 }
 
+// The connection opens a database path of at most PATH_MAX bytes (links
+// resolved), as the system does, but the files beside it (-wal, -shm,
+// -journal) only within SQLite's own 512 bytes. The limit the path passes,
+// or 0: the reason a file that is there cannot be opened, which no new
+// installation mends.
+int exceededPathLimit(const QString &path)
+{
+    constexpr std::size_t SqliteOwnPathBytes = 512;
+    char *resolved = ::realpath(QFile::encodeName(path).constData(), nullptr);
+    if (!resolved)
+        return errno == ENAMETOOLONG ? PATH_MAX : 0;
+    const bool beyondOwn = std::strlen(resolved) > SqliteOwnPathBytes;
+    std::free(resolved);
+    const bool sidecar = QFileInfo::exists(path + u"-wal"_qs) || QFileInfo::exists(path + u"-journal"_qs);
+    return beyondOwn && sidecar ? int(SqliteOwnPathBytes) : 0;
+}
+
+Failure pathTooLongFailure(const QString &path, int limit)
+{
+    return Failure{FailureNumber::DatabaseOpen,
+                   QCoreApplication::translate("ContentDatabase",
+                                               "Could not use the database '%1': its full path is longer than the %2 bytes the "
+                                               "database engine can open. Move the collection to a folder with a shorter path.")
+                       .arg(path)
+                       .arg(limit)};
+}
+
 // A failed run, with what to do: a lock is another program's and passes; a
 // statement the reader's words made is changed by changing them; anything
 // else is the file's.
 Failure runFailure(sqlite3 *db, const Failure &failure, const QString &path)
 {
     const int code = sqlite3_errcode(db);
+    if (const int limit = code == SQLITE_CANTOPEN ? exceededPathLimit(path) : 0)
+        return pathTooLongFailure(path, limit);
     if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
         return Failure{failure.number,
                        QCoreApplication::translate("ContentDatabase", "The database '%1' is locked by another program (%2). Close that program or wait "
@@ -77,37 +107,13 @@ Failure unfinishedChangeFailure(const QString &path)
                        .arg(path)};
 }
 
-// SQLite's file layer opens paths of at most this many bytes (links resolved).
-constexpr int SqliteMaxPathBytes = 512;
-
-// True when path, its links resolved, is longer than SQLite opens: the
-// reason a file that is there cannot be opened, which no new installation
-// mends.
-bool pathTooLong(const QString &path)
-{
-    char *resolved = ::realpath(QFile::encodeName(path).constData(), nullptr);
-    const bool tooLong = resolved ? std::strlen(resolved) > std::size_t(SqliteMaxPathBytes) : errno == ENAMETOOLONG;
-    std::free(resolved);
-    return tooLong;
-}
-
-Failure pathTooLongFailure(const QString &path)
-{
-    return Failure{FailureNumber::DatabaseOpen,
-                   QCoreApplication::translate("ContentDatabase",
-                                               "Could not use the database '%1': its full path is longer than the %2 bytes the "
-                                               "database engine can open. Move the collection to a folder with a shorter path.")
-                       .arg(path)
-                       .arg(SqliteMaxPathBytes)};
-}
-
 Result<Handle> openSqlite(const QString &path)
 {
     sqlite3 *raw = nullptr;
     const int rc = openCollectionConnection(path, &raw);
     Handle db(raw, sqlite3_close_v2);
-    if (rc != SQLITE_OK && (rc & 0xff) == SQLITE_CANTOPEN && pathTooLong(path))
-        return pathTooLongFailure(path);
+    if (const int limit = rc != SQLITE_OK && (rc & 0xff) == SQLITE_CANTOPEN ? exceededPathLimit(path) : 0)
+        return pathTooLongFailure(path, limit);
     if (rc != SQLITE_OK)
         return openFailure(path, QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));
     return db;
@@ -122,8 +128,8 @@ Result<Handle> openDatabase(const QString &path, ContentDatabase::Format format,
             return openFailure(path, QCoreApplication::translate("ContentDatabase", "it is not a file (a folder or a special file has its name). Remove it."));
         return Failure{FailureNumber::DatabaseOpen, QCoreApplication::translate("ContentDatabase", "Could not find file '%1'.").arg(path) + installAdvice()};
     case ContentDatabase::Format::Unknown:
-        if (pathTooLong(path))
-            return pathTooLongFailure(path);
+        if (const int limit = exceededPathLimit(path))
+            return pathTooLongFailure(path, limit);
         return openFailure(path, QCoreApplication::translate("ContentDatabase", "the file is neither an SQLite nor a Jet database, or cannot be read."));
     case ContentDatabase::Format::Jet:
         return openJetDatabase(path, 60000, cancel);

@@ -40,7 +40,9 @@ std::optional<Roaring> confirm(const CollectionIndex &index, const PatternGroup 
     return kept;
 }
 
-ResultRows rowsOf(const std::shared_ptr<const CollectionIndex> &index, const Roaring &ordinals, RowOrder order)
+}
+
+ResultRows indexRows(const std::shared_ptr<const CollectionIndex> &index, const Roaring &ordinals, RowOrder order)
 {
     ResultRows rows;
     rows.reserve(ordinals.cardinality());
@@ -65,6 +67,7 @@ ResultRows rowsOf(const std::shared_ptr<const CollectionIndex> &index, const Roa
     return rows;
 }
 
+namespace {
 Roaring everyRecord(const CollectionIndex &index)
 {
     Roaring all;
@@ -85,7 +88,7 @@ std::optional<Result<ResultRows>> answerFromIndex(const std::shared_ptr<const Co
     if (form.filter == CatalogueForm::Nothing)
         return Result<ResultRows>(ResultRows{});
     if (form.filter == CatalogueForm::Everything) {
-        ResultRows rows = rowsOf(indexHandle, everyRecord(index), form.order);
+        ResultRows rows = indexRows(indexHandle, everyRecord(index), form.order);
         if (index.damaged())
             return std::nullopt;
         return Result<ResultRows>(std::move(rows));
@@ -105,7 +108,7 @@ std::optional<Result<ResultRows>> answerFromIndex(const std::shared_ptr<const Co
             return std::nullopt;
         answer->ordinals = std::move(*confirmed);
     }
-    ResultRows rows = rowsOf(indexHandle, answer->ordinals, form.order);
+    ResultRows rows = indexRows(indexHandle, answer->ordinals, form.order);
     if (index.damaged())
         return std::nullopt;
     return Result<ResultRows>(std::move(rows));

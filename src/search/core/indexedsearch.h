@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+#include <roaring/roaring.hh>
+
 class CollectionIndex;
 struct sqlite3;
 
@@ -28,3 +30,8 @@ std::optional<Result<ResultRows>> answerFromIndex(const std::shared_ptr<const Co
                                                   const JetStatement &statement, const QString &databasePath,
                                                   const ContentOpener &openContent,
                                                   const std::atomic<bool> *cancel = nullptr);
+
+// The rows of the index's records ordinals (titles and page paths from its
+// catalogue) in the given order. A large result points into the index's
+// memory and keeps it alive.
+ResultRows indexRows(const std::shared_ptr<const CollectionIndex> &index, const Roaring &ordinals, RowOrder order);

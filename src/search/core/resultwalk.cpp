@@ -59,29 +59,15 @@ Statement prepare(sqlite3 *db, const char *sql)
     return Statement(stmt, sqlite3_finalize);
 }
 
-// The index path: the candidates in result order, read by row id under one
-// read lock. nullopt when the index cannot serve (none kept, not made from
-// the file as it is now, damaged, a record it names is not there): the
-// caller then scans.
-std::optional<Result<WalkSummary>> walkIndexed(TermIndexRegistry &registry, const DatabaseLocation &location,
-                                               const RecordFilter &filter, const std::atomic<bool> *cancel,
-                                               const std::function<bool(const ResultRecord &)> &visit)
+// The index path under the read lock: the candidates in result order, read
+// by row id. nullopt when the index cannot serve (a record it names is not
+// there, it turned out damaged, too many candidates): the caller then scans.
+std::optional<Result<WalkSummary>> walkCandidates(sqlite3 *handle, const CollectionIndex &indexRef,
+                                                  const DatabaseLocation &location, const RecordFilter &filter,
+                                                  const std::atomic<bool> *cancel,
+                                                  const std::function<bool(const ResultRecord &)> &visit)
 {
-    if (!filter.candidates || ContentDatabase::detectFormat(location.database) != ContentDatabase::Format::SQLite
-        || !registry.indexFor(location.database))
-        return std::nullopt; // none yet: no extra connection
-    auto db = ContentDatabase::openReadOnly(location.database);
-    if (!db.ok())
-        return std::nullopt;
-    sqlite3 *handle = db.value().get();
-    const std::unique_ptr<sqlite3, void (*)(sqlite3 *)> endRead(handle, [](sqlite3 *open) {
-        sqlite3_exec(open, "COMMIT", nullptr, nullptr, nullptr);
-    });
-    // Asked again under the read lock: the file cannot change from here on.
-    const std::shared_ptr<const CollectionIndex> index
-        = ContentDatabase::beginRead(handle) ? registry.indexFor(location.database) : nullptr;
-    if (!index || index->damaged())
-        return std::nullopt;
+    const CollectionIndex *index = &indexRef;
     std::optional<Roaring> candidates = filter.candidates(*index);
     // Records read one by one cost more than their share of a scan in
     // storage order: beyond a fifth of the records the scan is faster.
@@ -113,6 +99,21 @@ std::optional<Result<WalkSummary>> walkIndexed(TermIndexRegistry &registry, cons
         return std::nullopt;
     }
     return Result<WalkSummary>(summary);
+}
+
+// The index path: nullopt when no index made from the file as it is now
+// can serve.
+std::optional<Result<WalkSummary>> walkIndexed(TermIndexRegistry &registry, const DatabaseLocation &location,
+                                               const RecordFilter &filter, const std::atomic<bool> *cancel,
+                                               const std::function<bool(const ResultRecord &)> &visit)
+{
+    if (!filter.candidates)
+        return std::nullopt;
+    std::optional<Result<WalkSummary>> walked;
+    withFreshIndex(registry, location.database, [&](sqlite3 *handle, const std::shared_ptr<const CollectionIndex> &index) {
+        walked = walkCandidates(handle, *index, location, filter, cancel, visit);
+    });
+    return walked;
 }
 
 // A record of the result found by the scan, before the result is in order.
@@ -224,6 +225,27 @@ Result<WalkSummary> walkScanned(const DatabaseLocation &location, const RecordFi
     }
     return summary;
 }
+}
+
+bool withFreshIndex(TermIndexRegistry &registry, const QString &database,
+                    const std::function<void(sqlite3 *, const std::shared_ptr<const CollectionIndex> &)> &use)
+{
+    if (ContentDatabase::detectFormat(database) != ContentDatabase::Format::SQLite || !registry.indexFor(database))
+        return false; // none yet: no extra connection
+    auto db = ContentDatabase::openReadOnly(database);
+    if (!db.ok())
+        return false;
+    sqlite3 *handle = db.value().get();
+    const std::unique_ptr<sqlite3, void (*)(sqlite3 *)> endRead(handle, [](sqlite3 *open) {
+        sqlite3_exec(open, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    // Asked again under the read lock: the file cannot change from here on.
+    const std::shared_ptr<const CollectionIndex> index
+        = ContentDatabase::beginRead(handle) ? registry.indexFor(database) : nullptr;
+    if (!index || index->damaged())
+        return false;
+    use(handle, index);
+    return true;
 }
 
 std::function<std::optional<Roaring>(const CollectionIndex &)> patternCandidates(bool all, const QStringList &patterns)

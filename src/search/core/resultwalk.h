@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,13 @@ struct WalkSummary {
 Result<WalkSummary> forEachResultRecord(const DatabaseLocation &location, const RecordFilter &filter,
                                         TermIndexRegistry *index, const std::atomic<bool> *cancel,
                                         const std::function<bool(const ResultRecord &)> &visit);
+
+// Opens the SQLite file database read-only, takes a read lock and, when the
+// registry keeps an index made from the file as it now is (and not found
+// damaged), calls use with the connection and the index; the lock ends
+// when use returns. False, without calling use, otherwise.
+bool withFreshIndex(TermIndexRegistry &registry, const QString &database,
+                    const std::function<void(sqlite3 *, const std::shared_ptr<const CollectionIndex> &)> &use);
 
 // Reads the content of the given ordinals of index, in the order given, by
 // row id on db, and hands each non-NULL content to visit (false stops). The

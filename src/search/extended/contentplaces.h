@@ -1,5 +1,7 @@
 #pragma once
 
+#include "countedcharacters.h"
+
 #include <string_view>
 #include <vector>
 
@@ -19,5 +21,3 @@ struct ContentPlace {
 // last of them, with no allocation per character.
 std::vector<ContentPlace> contentPlaces(std::string_view utf8, const std::vector<std::size_t> &sortedOffsets);
 
-// Whether the character counts between occurrences.
-bool countsBetween(char32_t c);

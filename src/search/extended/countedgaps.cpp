@@ -8,6 +8,8 @@ bool CountedGaps::atMost(std::size_t from, std::size_t to, int limit)
     // Every character has at least one byte.
     if (to <= from || to - from <= std::size_t(limit))
         return true;
+    if (m_places)
+        return false;
     const std::size_t n = m_utf8.size();
     if (!m_before.empty())
         return m_before[to] - m_before[from] <= limit;

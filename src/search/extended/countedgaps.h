@@ -13,6 +13,14 @@
 class CountedGaps {
 public:
     explicit CountedGaps(std::string_view utf8) : m_utf8(utf8) {}
+    // For places that already count characters (a term index's places of
+    // counted pairs): the counted characters between are the difference.
+    static CountedGaps ofPlaces()
+    {
+        CountedGaps gaps({});
+        gaps.m_places = true;
+        return gaps;
+    }
 
     // Whether at most limit counted characters lie in bytes [from, to)
     // (both at the start of a character or at the end of the content).
@@ -22,4 +30,5 @@ private:
     std::string_view m_utf8;
     std::size_t m_read = 0;
     std::vector<int> m_before; // counted characters before each byte, once made
+    bool m_places = false;
 };

@@ -2,6 +2,7 @@
 
 #include "contentplaces.h"
 #include "proximitychain.h"
+#include "termplaces.h"
 #include "variantquery.h"
 #include "varianttable.h"
 
@@ -38,6 +39,16 @@ std::vector<std::size_t> boundaries(const std::vector<Span> &spans)
     return offsets;
 }
 
+// The folded term when places tell its occurrences: a plain run of two or
+// more counted characters.
+std::optional<std::u32string> placedTerm(const QString &term)
+{
+    const Result<LikeSyntax> syntax = LikeSyntax::parse(term);
+    if (!syntax.ok() || syntax.value().segments().size() != 1)
+        return std::nullopt;
+    return placeableTerm(syntax.value().segments().front());
+}
+
 ContentPlace placeOf(const std::vector<std::size_t> &offsets, const std::vector<ContentPlace> &places, std::size_t at)
 {
     return places[std::size_t(std::lower_bound(offsets.begin(), offsets.end(), at) - offsets.begin())];
@@ -69,7 +80,7 @@ Result<ExtendedMatcher> ExtendedMatcher::compile(const ExtendedQuery &query, con
                 auto finder = LikeSpanFinder::compile(term);
                 if (!finder.ok())
                     return finder.failure();
-                Alternative a{QLatin1Char('%') + term + QLatin1Char('%'), std::move(finder).value(), {}, -1};
+                Alternative a{QLatin1Char('%') + term + QLatin1Char('%'), std::move(finder).value(), {}, -1, placedTerm(term), {}};
                 if (!clause.negated) {
                     a.index = int(matcher.m_terms.size());
                     matcher.m_terms << alternative.term;
@@ -79,6 +90,7 @@ Result<ExtendedMatcher> ExtendedMatcher::compile(const ExtendedQuery &query, con
                     if (!excluded.ok())
                         return excluded.failure();
                     a.exclusions.push_back(std::move(excluded).value());
+                    a.placedExclusions.push_back(placedTerm(read(exclusion)));
                 }
                 alternatives.push_back(std::move(a));
             }

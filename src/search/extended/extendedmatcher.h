@@ -3,14 +3,19 @@
 #include "extendedmatch.h"
 #include "extendedquery.h"
 #include "failure.h"
+#include "indexverdict.h"
 #include "likespans.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
+class CollectionIndex;
 class VariantTable;
 
 // An extended query made ready to judge records: every term and exclusion
@@ -41,6 +46,15 @@ public:
     // "!" clauses narrow nothing.
     std::vector<QStringList> candidatePatterns() const;
 
+    // What a term index alone tells of the records: a clause whose terms
+    // and exclusions are all answered exactly by their postings (no
+    // exclusion) or by the places of their pairs (terms of two or more
+    // counted characters) is decided for every record; a record that every
+    // clause decides is matching or dropped, and the other candidates are
+    // undecided, for their content to decide. nullopt when the index is
+    // damaged. Never reads content.
+    std::optional<IndexVerdict> judge(const CollectionIndex &index) const;
+
     // The terms whose occurrences can take part, as typed, in the order of
     // the query (the alternatives of every clause without "!"): what
     // ExtendedMatch::terms counts in.
@@ -52,6 +66,10 @@ private:
         LikeSpanFinder term;
         std::vector<LikeSpanFinder> exclusions;
         int index = -1; // in m_terms; -1 in a "!" clause
+        // The term and its exclusions folded, where places tell their
+        // occurrences (placeableTerm).
+        std::optional<std::u32string> placed;
+        std::vector<std::optional<std::u32string>> placedExclusions;
     };
     // An occurrence and the term that found it.
     struct Found {
@@ -69,6 +87,13 @@ private:
     // The flags of chainParticipants for a chain clause's occurrences.
     static std::vector<std::vector<bool>> chain(const Clause &clause, const std::vector<std::vector<Found>> &found,
                                                 std::string_view utf8);
+
+    // Index verdicts (extendedverdict.cpp).
+    struct Occurrences;
+    std::optional<Occurrences> placedOccurrences(const CollectionIndex &index, std::span<const Alternative> unit,
+                                                 const Roaring &within) const;
+    std::optional<Roaring> recordsHolding(const CollectionIndex &index, const Unit &unit, const Roaring &within) const;
+    std::optional<Roaring> chainRecords(const CollectionIndex &index, const Clause &clause, const Roaring &within) const;
 
     std::vector<Clause> m_clauses;
     QStringList m_terms;

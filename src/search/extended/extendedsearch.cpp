@@ -2,6 +2,7 @@
 
 #include "extendedcandidates.h"
 #include "extendedmatcher.h"
+#include "indexverdict.h"
 #include "queryplan.h"
 #include "searchmessages.h"
 
@@ -10,10 +11,26 @@ RecordFilter extendedFilter(const ExtendedMatcher &matcher)
     RecordFilter filter;
     filter.order = RowOrder::DateDescending;
     filter.accepts = [&matcher](std::string_view content) { return matcher.matches(content); };
-    filter.candidates = [&matcher](const CollectionIndex &index) {
-        return extendedCandidates(index, matcher.candidatePatterns());
+    filter.candidates = [&matcher](const CollectionIndex &index) -> std::optional<Roaring> {
+        std::optional<IndexVerdict> verdict = matcher.judge(index);
+        if (!verdict)
+            return std::nullopt;
+        return verdict->matching | verdict->undecided;
     };
     return filter;
+}
+
+namespace {
+SearchOutcome outcomeOf(Result<ResultRows> listed, const QString &queryText, const SearchCancel *cancel)
+{
+    if ((cancel && cancel->cancelled()) || (!listed.ok() && isInterrupted(listed.failure())))
+        return SearchOutcome{SearchEnd::Cancelled, {}, {}, {}};
+    if (!listed.ok())
+        return SearchOutcome{SearchEnd::Failed, {}, {}, listed.failure()};
+    if (listed.value().empty())
+        return SearchOutcome{SearchEnd::NoRows, {}, noResultMessage(queryText), {}};
+    return SearchOutcome{SearchEnd::Rows, std::move(listed).value(), {}, {}};
+}
 }
 
 SearchOutcome runExtendedSearch(const ExtendedMatcher &matcher, const QString &queryText,
@@ -21,6 +38,15 @@ SearchOutcome runExtendedSearch(const ExtendedMatcher &matcher, const QString &q
 {
     if (!matcher.hasClauses())
         return runSearch(buildQuery(QString()), location, index, cancel);
+    if (index) {
+        // The index alone lists what it decides; only the records it cannot
+        // decide are read.
+        std::optional<Result<ResultRows>> listed = listThroughIndex(
+            *index, location, [&matcher](const CollectionIndex &kept) { return matcher.judge(kept); },
+            [&matcher](std::string_view content) { return matcher.matches(content); }, cancel ? cancel->flag() : nullptr);
+        if (listed)
+            return outcomeOf(std::move(*listed), queryText, cancel);
+    }
     ResultRows rows;
     const Result<WalkSummary> walked = forEachResultRecord(location, extendedFilter(matcher), index,
                                                            cancel ? cancel->flag() : nullptr,
@@ -28,11 +54,7 @@ SearchOutcome runExtendedSearch(const ExtendedMatcher &matcher, const QString &q
                                                                rows.push_back(ResultRow{record.subject, record.htm});
                                                                return true;
                                                            });
-    if ((cancel && cancel->cancelled()) || (!walked.ok() && isInterrupted(walked.failure())))
-        return SearchOutcome{SearchEnd::Cancelled, {}, {}, {}};
     if (!walked.ok())
-        return SearchOutcome{SearchEnd::Failed, {}, {}, walked.failure()};
-    if (rows.empty())
-        return SearchOutcome{SearchEnd::NoRows, {}, noResultMessage(queryText), {}};
-    return SearchOutcome{SearchEnd::Rows, std::move(rows), {}, {}};
+        return outcomeOf(walked.failure(), queryText, cancel);
+    return outcomeOf(std::move(rows), queryText, cancel);
 }

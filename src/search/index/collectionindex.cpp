@@ -4,6 +4,7 @@
 #include "likeliterals.h"
 #include "setsequence.h"
 #include "postingcodec.h"
+#include "termplaces.h"
 
 #include <algorithm>
 #include <cstring>
@@ -177,6 +178,11 @@ std::optional<TextKeys::Key> CollectionIndex::exactKey(const QString &pattern)
 }
 
 namespace {
+// A key's list in the file: postings in [from, placesAt), places in [placesAt, to).
+struct KeyExtent {
+    std::uint64_t from = 0, placesAt = 0, to = 0;
+};
+
 struct GroupEntry {
     TextKeys::Key firstKey = 0;
     std::uint64_t firstOffset = 0, packedFrom = 0, packedTo = 0;
@@ -204,7 +210,7 @@ bool groupAt(IndexFile::Reader &file, std::uint64_t g, GroupEntry &entry)
     return entry.packedFrom <= entry.packedTo && entry.packedTo <= l.groupBytes;
 }
 
-// Calls visit(key, from, to) for the keys of group g in order until it
+// Calls visit(key, extent) for the keys of group g in order until it
 // returns false. False when the group could not be read or is damaged.
 template <typename Visit>
 bool forEachInGroup(IndexFile::Reader &file, std::uint64_t g, Visit &&visit)
@@ -222,22 +228,24 @@ bool forEachInGroup(IndexFile::Reader &file, std::uint64_t g, Visit &&visit)
     TextKeys::Key key = entry.firstKey;
     std::uint64_t from = entry.firstOffset;
     for (std::uint64_t i = 0; i < count; ++i) {
-        std::uint64_t delta = 0, length = 0;
-        if ((i > 0 && !Varint::readWithin(p, end, delta)) || !Varint::readWithin(p, end, length))
+        std::uint64_t delta = 0, length = 0, placeBytes = 0;
+        if ((i > 0 && !Varint::readWithin(p, end, delta)) || !Varint::readWithin(p, end, length)
+            || !Varint::readWithin(p, end, placeBytes))
             return false;
         key += delta;
-        if (from < l.postingsAt || length > l.keysAt - from)
+        if (from < l.postingsAt || length > l.keysAt - from || placeBytes > length
+            || (placeBytes > 0 && !TextKeys::placed(key)))
             return false;
-        if (!visit(key, from, from + length))
+        if (!visit(key, KeyExtent{from, from + length - placeBytes, from + length}))
             return true;
         from += length;
     }
     return true;
 }
 
-// The byte range of key's list among the postings: 1 found, 0 no record
-// holds the key, -1 a read failed or the key table is damaged.
-int locate(IndexFile::Reader &file, TextKeys::Key key, std::uint64_t &from, std::uint64_t &to)
+// Where key's list lies among the postings: 1 found, 0 no record holds the
+// key, -1 a read failed or the key table is damaged.
+int locate(IndexFile::Reader &file, TextKeys::Key key, KeyExtent &extent)
 {
     const IndexFile::Layout &l = file.layout();
     std::uint64_t low = 0, high = (l.keys + IndexFile::kKeyGroup - 1) / IndexFile::kKeyGroup;
@@ -255,10 +263,9 @@ int locate(IndexFile::Reader &file, TextKeys::Key key, std::uint64_t &from, std:
     if (low == 0)
         return 0;
     int found = 0;
-    const bool read = forEachInGroup(file, low - 1, [&](TextKeys::Key k, std::uint64_t a, std::uint64_t b) {
+    const bool read = forEachInGroup(file, low - 1, [&](TextKeys::Key k, const KeyExtent &e) {
         if (k == key) {
-            from = a;
-            to = b;
+            extent = e;
             found = 1;
         }
         return k < key;
@@ -269,17 +276,36 @@ int locate(IndexFile::Reader &file, TextKeys::Key key, std::uint64_t &from, std:
 
 std::optional<Roaring> CollectionIndex::postings(TextKeys::Key key) const
 {
-    std::uint64_t from = 0, to = 0;
-    const int found = locate(*m_file, key, from, to);
+    KeyExtent extent;
+    const int found = locate(*m_file, key, extent);
     if (found == 0)
         return Roaring();
-    const char *bytes = found > 0 ? m_file->bytes(from, to - from) : nullptr;
-    std::optional<Roaring> list = bytes ? PostingCodec::decode(bytes, to - from) : std::nullopt;
+    const std::uint64_t size = extent.placesAt - extent.from;
+    const char *bytes = found > 0 ? m_file->bytes(extent.from, size) : nullptr;
+    std::optional<Roaring> list = bytes ? PostingCodec::decode(bytes, size) : std::nullopt;
     if (!list || (list->cardinality() && list->maximum() >= m_records)) {
         m_damaged = true;
         return std::nullopt;
     }
     return list;
+}
+
+std::optional<CollectionIndex::PlacedList> CollectionIndex::placedList(TextKeys::Key key) const
+{
+    KeyExtent extent;
+    const int found = locate(*m_file, key, extent);
+    if (found == 0)
+        return PlacedList{};
+    std::optional<Roaring> list;
+    const char *bytes = found > 0 ? m_file->bytes(extent.from, extent.to - extent.from) : nullptr;
+    if (bytes)
+        list = PostingCodec::decode(bytes, extent.placesAt - extent.from);
+    // A placed key's records all have places.
+    if (!list || (list->cardinality() && list->maximum() >= m_records) || (extent.placesAt == extent.to) != list->isEmpty()) {
+        m_damaged = true;
+        return std::nullopt;
+    }
+    return PlacedList{std::move(*list), bytes + (extent.placesAt - extent.from), std::size_t(extent.to - extent.placesAt)};
 }
 
 std::optional<Roaring> CollectionIndex::runCandidates(const std::u32string &run) const
@@ -316,6 +342,15 @@ std::optional<CollectionIndex::Answer> CollectionIndex::patternAnswer(const Like
         if (!rows)
             return std::nullopt;
         return Answer{std::move(*rows), true};
+    }
+    // A longer term of counted characters: where its pairs stand decides.
+    if (const std::optional<std::u32string> term = placeablePattern(pattern); term && term->size() > 2) {
+        std::optional<TermOccurrences> found = termOccurrences(*this, *term);
+        if (!found)
+            return std::nullopt;
+        Roaring rows;
+        rows.addMany(found->ordinals.size(), found->ordinals.data());
+        return Answer{std::move(rows), true};
     }
     if (const auto positions = setSequence(pattern, &CaseFolding::fold))
         return setAnswer(*positions);
@@ -425,8 +460,8 @@ bool CollectionIndex::forEachKey(const std::function<void(TextKeys::Key, std::ui
     const IndexFile::Layout &l = m_file->layout();
     const std::uint64_t groups = (l.keys + IndexFile::kKeyGroup - 1) / IndexFile::kKeyGroup;
     for (std::uint64_t g = 0; g < groups; ++g) {
-        const bool read = forEachInGroup(*m_file, g, [&](TextKeys::Key key, std::uint64_t from, std::uint64_t to) {
-            visit(key, to - from);
+        const bool read = forEachInGroup(*m_file, g, [&](TextKeys::Key key, const KeyExtent &e) {
+            visit(key, e.placesAt - e.from);
             return true;
         });
         if (!read)

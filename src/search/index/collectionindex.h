@@ -67,6 +67,18 @@ public:
     static std::optional<TextKeys::Key> exactKey(const LikeSyntax &pattern);
     static std::optional<TextKeys::Key> exactKey(const QString &pattern);
 
+    // The records of a placed key (TextKeys::placed) and their places, as
+    // PlaceCodec bytes in the same order, valid while the index lives
+    // (empty for a key no record holds). nullopt when the index is damaged.
+    struct PlacedList {
+        Roaring ordinals;
+        const char *places = nullptr;
+        std::size_t placeBytes = 0;
+    };
+    std::optional<PlacedList> placedList(TextKeys::Key key) const;
+    // Marks the index damaged (a caller found its places malformed).
+    void markDamaged() const { m_damaged = true; }
+
     // Calls visit(key, encoded size of its list) for every key in ascending
     // order (benchmarks pick rare and frequent terms by it). False when the
     // key table could not be read.

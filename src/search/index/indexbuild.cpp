@@ -252,8 +252,9 @@ Failure buildFailure(const IndexSource &source, const QString &why)
 }
 
 // Working memory of one thread per character of its batch: the character
-// and two pairs, twice for the sort.
-constexpr std::uint64_t kBatchBytesPerChar = sizeof(char32_t) + 4 * sizeof(std::uint64_t);
+// and its place, two pairs, twice for the sort, and a placed pair (its key
+// twice for the sort, its ordinal and place).
+constexpr std::uint64_t kBatchBytesPerChar = 2 * sizeof(std::uint32_t) + 6 * sizeof(std::uint64_t) + 2 * sizeof(std::uint32_t);
 
 std::size_t batchCapacityFor(const BuildOptions &options, int threads)
 {

@@ -19,7 +19,9 @@ void IndexBatch::Free::operator()(std::uint32_t *p) const
 }
 
 IndexBatch::IndexBatch(std::size_t capacity)
-    : m_capacity(std::max<std::size_t>(capacity, 2)), m_chars(m_capacity), m_pairs(2 * m_capacity), m_scratch(2 * m_capacity)
+    : m_capacity(std::max<std::size_t>(capacity, 2)), m_chars(m_capacity), m_pairs(2 * m_capacity), m_scratch(2 * m_capacity),
+      m_places(m_capacity), m_placed(m_capacity), m_placedScratch(m_capacity), m_placedOrdinals(m_capacity),
+      m_placedAt(m_capacity)
 {
     // calloc leaves the pages of unused code points untouched.
     m_rank.reset(static_cast<std::uint32_t *>(std::calloc(kCodePoints, sizeof(std::uint32_t))));
@@ -27,12 +29,13 @@ IndexBatch::IndexBatch(std::size_t capacity)
         throw std::bad_alloc();
 }
 
-std::size_t IndexBatch::emitPairs()
+std::size_t IndexBatch::emitPairs(std::size_t &placedCount)
 {
     const std::uint64_t d = m_distinct.size();
     const std::uint64_t content = d + d * d;
     std::uint64_t *out = m_pairs.data();
     std::size_t n = 0;
+    std::size_t placed = 0;
     // A character repeated in a record needs one pair only: the record
     // (plus one) that last had each rank.
     m_lastRecord.assign(d, 0);
@@ -47,11 +50,20 @@ std::size_t IndexBatch::emitPairs()
                 m_lastRecord[rank] = std::uint32_t(r + 1);
                 out[n++] = PairSort::pair(rank, ordinal);
             }
-            if (i > m_records[r].start)
-                out[n++] = PairSort::pair(d + previous * d + rank, ordinal);
+            if (i > m_records[r].start) {
+                const std::uint64_t dense = d + previous * d + rank;
+                out[n++] = PairSort::pair(dense, ordinal);
+                if (m_places[i - 1] != kUncounted && m_places[i] != kUncounted) {
+                    m_placed[placed] = (dense << IndexBuildRun::kPlacedSeqBits) | placed;
+                    m_placedOrdinals[placed] = ordinal;
+                    m_placedAt[placed] = m_places[i - 1];
+                    ++placed;
+                }
+            }
             previous = rank;
         }
     }
+    placedCount = placed;
     return n;
 }
 
@@ -60,11 +72,16 @@ void IndexBatch::takeRun(std::vector<std::uint8_t> &out, std::vector<RunSkip> &s
     std::sort(m_distinct.begin(), m_distinct.end());
     for (std::size_t i = 0; i < m_distinct.size(); ++i)
         m_rank[m_distinct[i]] = std::uint32_t(i);
-    std::size_t count = emitPairs();
+    std::size_t placedCount = 0;
+    std::size_t count = emitPairs(placedCount);
     m_pairsSorted += count;
     const std::uint64_t d = m_distinct.size();
-    const std::uint64_t *sorted = PairSort::sortUnique(m_pairs.data(), m_scratch.data(), count, std::bit_width(d + d * d));
-    IndexBuildRun::encode(sorted, count, [&](std::uint64_t dense) {
+    const int keyBits = std::bit_width(d + d * d);
+    const std::uint64_t *sorted = PairSort::sortUnique(m_pairs.data(), m_scratch.data(), count, keyBits);
+    const IndexBuildRun::Placed placed{PairSort::sortByKey(m_placed.data(), m_placedScratch.data(), placedCount,
+                                                           IndexBuildRun::kPlacedSeqBits, keyBits),
+                                       placedCount, m_placedOrdinals.data(), m_placedAt.data()};
+    IndexBuildRun::encode(sorted, count, placed, [&](std::uint64_t dense) {
         if (dense < d)
             return TextKeys::unigram(m_distinct[dense]);
         if (dense < d + d * d)
@@ -76,6 +93,9 @@ void IndexBatch::takeRun(std::vector<std::uint8_t> &out, std::vector<RunSkip> &s
     const std::uint32_t ordinal = goesOn ? m_records.back().ordinal : 0;
     const bool hasLast = goesOn && m_charCount > m_records.back().start;
     const char32_t last = hasLast ? m_chars[m_charCount - 1] : 0;
+    // The record goes on at the place its last character had.
+    const std::uint32_t placeNext = m_placeNext;
+    const std::uint32_t lastPlace = hasLast && m_places[m_charCount - 1] != kUncounted ? m_places[m_charCount - 1] : placeNext;
     for (const char32_t c : m_distinct)
         m_rank[c] = 0;
     m_distinct.clear();
@@ -83,7 +103,9 @@ void IndexBatch::takeRun(std::vector<std::uint8_t> &out, std::vector<RunSkip> &s
     m_charCount = 0;
     if (goesOn) {
         startRecord(ordinal);
+        m_placeNext = lastPlace;
         if (hasLast)
             addChar(last);
+        m_placeNext = placeNext;
     }
 }

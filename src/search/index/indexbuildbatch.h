@@ -23,6 +23,7 @@ public:
     void startRecord(std::uint32_t ordinal)
     {
         m_records.push_back(Record{ordinal, std::uint32_t(m_charCount)});
+        m_placeNext = 0;
     }
     // Adds a folded character to the current record; the batch must not be full.
     void addChar(char32_t c)
@@ -31,6 +32,9 @@ public:
             m_rank[c] = 1;
             m_distinct.push_back(c);
         }
+        const bool counted = countsBetween(c);
+        m_places[m_charCount] = counted ? m_placeNext : kUncounted;
+        m_placeNext += counted ? 1 : 0;
         m_chars[m_charCount++] = c;
     }
 
@@ -51,7 +55,9 @@ private:
         void operator()(std::uint32_t *p) const;
     };
 
-    std::size_t emitPairs();
+    static constexpr std::uint32_t kUncounted = UINT32_MAX;
+    // Fills m_pairs and the placed pairs; returns the pairs' count.
+    std::size_t emitPairs(std::size_t &placedCount);
 
     std::size_t m_capacity;
     std::vector<char32_t> m_chars;
@@ -63,5 +69,15 @@ private:
     std::vector<std::uint32_t> m_lastRecord;
     std::vector<std::uint64_t> m_pairs;
     std::vector<std::uint64_t> m_scratch;
+    // The place of each character (kUncounted for one that does not count)
+    // and the next counted character's.
+    std::vector<std::uint32_t> m_places;
+    std::uint32_t m_placeNext = 0;
+    // The placed pairs: (dense key, emission number) to sort, and by
+    // emission number the record's ordinal and the place.
+    std::vector<std::uint64_t> m_placed;
+    std::vector<std::uint64_t> m_placedScratch;
+    std::vector<std::uint32_t> m_placedOrdinals;
+    std::vector<std::uint32_t> m_placedAt;
     std::uint64_t m_pairsSorted = 0;
 };

@@ -35,12 +35,14 @@ struct MergedRange {
     std::vector<Key> keys;
     std::vector<std::size_t> ends; // ordinals of keys[i] end at ends[i]
     std::vector<std::uint32_t> ordinals;
+    PlaceLists places; // along with ordinals
 
     void clear()
     {
         keys.clear();
         ends.clear();
         ordinals.clear();
+        places.clear();
     }
 };
 
@@ -61,7 +63,7 @@ Status mergeRange(const RunStore &runs, Key from, Key bound, MergedRange &out, c
         const std::size_t start = out.ordinals.size();
         while (!heap.empty() && cursors[heap.top()].key() == key) {
             RunCursor &run = cursors[heap.top()];
-            const bool more = run.appendOrdinals(out.ordinals, start) && run.advance();
+            const bool more = run.appendOrdinals(out.ordinals, start, out.places) && run.advance();
             if (run.failed())
                 return reason(QCoreApplication::translate("IndexBuild", "cannot read the scratch file"));
             heap.settleTop(!more);
@@ -76,7 +78,11 @@ Status feed(const MergedRange &range, PostingSink &sink)
 {
     std::size_t start = 0;
     for (std::size_t i = 0; i < range.keys.size(); ++i) {
-        if (!sink.add(range.keys[i], range.ordinals.data() + start, range.ends[i] - start))
+        PlacesView places;
+        if (TextKeys::placed(range.keys[i]))
+            places = PlacesView{range.places.values.data(), range.places.ends.data() + start,
+                                start ? range.places.ends[start - 1] : 0};
+        if (!sink.add(range.keys[i], range.ordinals.data() + start, range.ends[i] - start, places))
             return reason(QCoreApplication::translate("IndexBuild", "the postings could not be kept"));
         start = range.ends[i];
     }

@@ -81,18 +81,31 @@ bool RunCursor::seek(TextKeys::Key from)
     return more;
 }
 
+bool RunCursor::next(std::uint64_t &v)
+{
+    if (std::size_t(m_end - m_p) < kLongestVarint && !ensure(kLongestVarint)) {
+        m_failed = true;
+        return false;
+    }
+    v = readVarint();
+    return !m_failed;
+}
+
 void RunCursor::skipOrdinals()
 {
-    for (; m_count > 0 && !m_failed; --m_count) {
-        if (!ensure(kLongestVarint))
-            m_failed = true;
-        else
-            readVarint();
+    const bool withPlaces = TextKeys::placed(m_key);
+    std::uint64_t v = 0;
+    for (; m_count > 0 && next(v); --m_count) {
+        std::uint64_t n = 0;
+        if (withPlaces && next(n))
+            for (; n > 0 && next(v); --n) {
+            }
     }
 }
 
-bool RunCursor::appendOrdinals(std::vector<std::uint32_t> &out, std::size_t keyStart)
+bool RunCursor::appendOrdinals(std::vector<std::uint32_t> &out, std::size_t keyStart, PlaceLists &places)
 {
+    const bool withPlaces = TextKeys::placed(m_key);
     const std::size_t start = out.size();
     out.resize(start + std::size_t(m_count));
     std::uint32_t *to = out.data() + start;
@@ -112,9 +125,25 @@ bool RunCursor::appendOrdinals(std::vector<std::uint32_t> &out, std::size_t keyS
             ordinal += std::uint32_t(readVarint());
         }
         const std::uint32_t global = m_base + ordinal;
-        if (n == 0 && start > keyStart && out[start - 1] == global)
-            continue;
-        to[written++] = global;
+        const bool goesOn = n == 0 && start > keyStart && out[start - 1] == global;
+        if (!goesOn)
+            to[written++] = global;
+        if (withPlaces) {
+            std::uint64_t count = 0, gap = 0;
+            if (!next(count))
+                break;
+            std::uint32_t at = 0;
+            for (; count > 0 && next(gap); --count) {
+                at += std::uint32_t(gap);
+                places.values.push_back(at);
+            }
+            if (m_failed)
+                break;
+        }
+        if (goesOn)
+            places.ends.back() = std::uint32_t(places.values.size());
+        else
+            places.ends.push_back(std::uint32_t(places.values.size()));
     }
     out.resize(start + written);
     m_count = 0;

@@ -10,6 +10,8 @@
 // A sorted batch of postings as an index build keeps it until the merge:
 // for each key in ascending order the varint difference to the previous
 // key, the varint count of ordinals, then the ordinals within the batch as
+// varint gaps (the first one as it is), each followed, for a placed key
+// (TextKeys::placed), by the varint count of its places and the places as
 // varint gaps (the first one as it is).
 
 // Where a merge can start reading a run: a key's entry at offset, its key
@@ -22,6 +24,18 @@ struct RunSkip {
 inline constexpr std::size_t kSkipBytes = 4096;
 
 namespace IndexBuildRun {
+// The placed pairs of a batch sorted by key: sorted[i] holds the pair's
+// dense key above kPlacedSeqBits bits of its emission number e, whose
+// record is ordinals[e] and place places[e]; in the order of (key, ordinal,
+// place).
+inline constexpr int kPlacedSeqBits = 21;
+struct Placed {
+    const std::uint64_t *sorted = nullptr;
+    std::size_t count = 0;
+    const std::uint32_t *ordinals = nullptr;
+    const std::uint32_t *places = nullptr;
+};
+
 inline void putVarint(std::vector<std::uint8_t> &out, std::uint64_t v)
 {
     while (v >= 0x80) {
@@ -33,13 +47,16 @@ inline void putVarint(std::vector<std::uint8_t> &out, std::uint64_t v)
 
 // Appends the encoding of sorted, unique pairs (see PairSort) to out (the
 // run starts at out's beginning), their keys turned into index keys by
-// keyOf (which keeps their order), and a skip entry about every kSkipBytes.
+// keyOf (which keeps their order), with the places of the placed keys from
+// placed, and a skip entry about every kSkipBytes.
 template <typename KeyOf>
-void encode(const std::uint64_t *pairs, std::size_t count, KeyOf &&keyOf, std::vector<std::uint8_t> &out,
-            std::vector<RunSkip> &skips)
+void encode(const std::uint64_t *pairs, std::size_t count, const Placed &placed, KeyOf &&keyOf,
+            std::vector<std::uint8_t> &out, std::vector<RunSkip> &skips)
 {
     TextKeys::Key previous = 0;
     std::size_t lastSkip = 0;
+    std::size_t p = 0; // the next placed pair
+    constexpr std::uint64_t seqMask = (std::uint64_t(1) << kPlacedSeqBits) - 1;
     for (std::size_t i = 0; i < count;) {
         const std::uint64_t dense = pairs[i] >> PairSort::kOrdinalBits;
         std::size_t end = i + 1;
@@ -52,16 +69,42 @@ void encode(const std::uint64_t *pairs, std::size_t count, KeyOf &&keyOf, std::v
         }
         putVarint(out, key - previous);
         putVarint(out, end - i);
+        const bool withPlaces = TextKeys::placed(key);
         std::uint32_t last = 0;
         for (; i < end; ++i) {
             const std::uint32_t ordinal = std::uint32_t(pairs[i]) & PairSort::kOrdinalMask;
             putVarint(out, ordinal - last);
             last = ordinal;
+            if (!withPlaces)
+                continue;
+            std::size_t q = p;
+            while (q < placed.count && (placed.sorted[q] >> kPlacedSeqBits) == dense
+                   && placed.ordinals[placed.sorted[q] & seqMask] == ordinal)
+                ++q;
+            putVarint(out, q - p);
+            std::uint32_t at = 0;
+            for (; p < q; ++p) {
+                const std::uint32_t place = placed.places[placed.sorted[p] & seqMask];
+                putVarint(out, place - at);
+                at = place;
+            }
         }
         previous = key;
     }
 }
 }
+
+// The places of merged ordinals: those of the j-th are
+// values[j ? ends[j - 1] : 0, ends[j]), none for an unplaced key.
+struct PlaceLists {
+    std::vector<std::uint32_t> values;
+    std::vector<std::uint32_t> ends;
+    void clear()
+    {
+        values.clear();
+        ends.clear();
+    }
+};
 
 // Reads the keys of one encoded run from a key on, from memory or from a
 // scratch file, up to (not including) a bound key.
@@ -83,14 +126,17 @@ public:
     TextKeys::Key key() const { return m_key; }
     // Appends the current key's ordinals, plus the run's base, to out, where
     // this key's list began at keyStart, leaving out a first one equal to
-    // the list's last (a record split between two runs). False on a read
-    // error.
-    bool appendOrdinals(std::vector<std::uint32_t> &out, std::size_t keyStart);
+    // the list's last (a record split between two runs), and their places
+    // to places (whose ends go along with out; a split record's places go
+    // on its entry). False on a read error.
+    bool appendOrdinals(std::vector<std::uint32_t> &out, std::size_t keyStart, PlaceLists &places);
     bool failed() const { return m_failed; }
 
 private:
     bool ensure(std::size_t bytes);
     std::uint64_t readVarint();
+    // Reads the next varint, buffering first; false on a read error.
+    bool next(std::uint64_t &v);
     void skipOrdinals();
 
     const std::uint8_t *m_p = nullptr;

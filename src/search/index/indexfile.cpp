@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "indexfileio.h"
+#include "placecodec.h"
 #include "postingcodec.h"
 #include "scratchfiles.h"
 #include "systemerror.h"
@@ -193,7 +194,7 @@ bool Writer::writeArray(const void *data, std::size_t bytes)
     return write(zeros, pad) && write(data, bytes);
 }
 
-bool Writer::add(TextKeys::Key key, const std::uint32_t *ordinals, std::size_t count)
+bool Writer::add(TextKeys::Key key, const std::uint32_t *ordinals, std::size_t count, const PlacesView &places)
 {
     if (m_fd < 0 || m_failed)
         return false;
@@ -201,6 +202,10 @@ bool Writer::add(TextKeys::Key key, const std::uint32_t *ordinals, std::size_t c
     m_offsets.push_back(kHeaderArea + m_written);
     m_scratch.clear();
     PostingCodec::encode(ordinals, count, m_scratch);
+    const std::size_t postingBytes = m_scratch.size();
+    if (!places.empty())
+        PlaceCodec::encode(places, count, m_scratch);
+    m_placeBytes.push_back(m_scratch.size() - postingBytes);
     return write(m_scratch.data(), m_scratch.size());
 }
 
@@ -213,6 +218,7 @@ void Writer::packKeys(std::vector<std::uint64_t> &directory, std::string &groups
             if (i > first)
                 Varint::append(groups, m_keys[i] - m_keys[i - 1]);
             Varint::append(groups, m_offsets[i + 1] - m_offsets[i]);
+            Varint::append(groups, m_placeBytes[i]);
         }
     }
 }

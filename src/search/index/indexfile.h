@@ -16,7 +16,8 @@
 #include <vector>
 
 // The kept index of a collection, one file: a header bound to the
-// database's FileStamp, the postings (PostingCodec lists), the sorted keys
+// database's FileStamp, the postings (PostingCodec lists, each followed by
+// the places of a placed key, PlaceCodec), the sorted keys
 // and their offsets, the catalogue (row ids, the any-term order, titles and
 // page paths), and an XXH3 checksum of every 64 KB block. The file is never
 // mapped: blocks are read into the program's own memory when first needed
@@ -42,7 +43,7 @@ public:
 
     // Failure: the folder is not safe or the file could not be created.
     Status open();
-    bool add(TextKeys::Key key, const std::uint32_t *ordinals, std::size_t count) override;
+    bool add(TextKeys::Key key, const std::uint32_t *ordinals, std::size_t count, const PlacesView &places) override;
     // Writes the catalogue, the checksums and the header, then renames.
     Status finish(const CatalogueData &catalogue);
 
@@ -68,6 +69,7 @@ private:
     std::vector<std::uint64_t> m_blockHashes;
     std::vector<TextKeys::Key> m_keys;
     std::vector<std::uint64_t> m_offsets;
+    std::vector<std::uint64_t> m_placeBytes; // per key: how many of its bytes are places
     std::string m_scratch;
 };
 

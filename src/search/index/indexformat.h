@@ -13,11 +13,12 @@ namespace IndexFile {
 inline constexpr std::uint64_t kBlockBytes = 64 * 1024;
 // Keys are kept in groups of this many: a directory entry per group (its
 // first key, the offset of that key's list, where its entries start) and,
-// per key, the varint distance to the key before and its list's length.
+// per key, the varint distance to the key before, its list's length and how
+// many of those bytes, at the list's end, are its places.
 inline constexpr std::uint64_t kKeyGroup = 64;
 inline constexpr std::uint64_t kDirectoryEntryBytes = 24;
 inline constexpr char kMagic[8] = {'T', 'V', 'X', 'I', 'D', 'X', '0', '2'};
-inline constexpr std::uint32_t kVersion = 3;
+inline constexpr std::uint32_t kVersion = 4; // 4: places of the counted pairs
 inline constexpr std::uint64_t kHeaderArea = kBlockBytes; // the header lives in the first block alone
 inline constexpr std::size_t kMaxPathBytes = 8192;
 

@@ -21,9 +21,9 @@ std::size_t dropRepeats(std::uint64_t *pairs, std::size_t count)
 }
 }
 
-std::uint64_t *sortUnique(std::uint64_t *pairs, std::uint64_t *scratch, std::size_t &count, int keyBits)
+std::uint64_t *sortByKey(std::uint64_t *pairs, std::uint64_t *scratch, std::size_t count, int lowBits, int keyBits)
 {
-    keyBits = std::clamp(keyBits, 1, 64 - kOrdinalBits);
+    keyBits = std::clamp(keyBits, 1, 64 - lowBits);
     const int digits = (keyBits + kMaxDigitBits - 1) / kMaxDigitBits;
     const int digitBits = (keyBits + digits - 1) / digits;
     const std::size_t buckets = std::size_t(1) << digitBits;
@@ -31,7 +31,7 @@ std::uint64_t *sortUnique(std::uint64_t *pairs, std::uint64_t *scratch, std::siz
     // Every digit's counts in one read of the data.
     std::vector<std::size_t> counts(std::size_t(digits) * buckets, 0);
     for (std::size_t i = 0; i < count; ++i) {
-        const std::uint64_t key = pairs[i] >> kOrdinalBits;
+        const std::uint64_t key = pairs[i] >> lowBits;
         for (int d = 0; d < digits; ++d)
             ++counts[std::size_t(d) * buckets + ((key >> (d * digitBits)) & mask)];
     }
@@ -39,7 +39,7 @@ std::uint64_t *sortUnique(std::uint64_t *pairs, std::uint64_t *scratch, std::siz
     std::uint64_t *to = scratch;
     for (int d = 0; d < digits && count > 0; ++d) {
         std::size_t *h = counts.data() + std::size_t(d) * buckets;
-        const int shift = kOrdinalBits + d * digitBits;
+        const int shift = lowBits + d * digitBits;
         // A digit that every pair shares moves nothing.
         if (h[(from[0] >> shift) & mask] == count)
             continue;
@@ -52,7 +52,13 @@ std::uint64_t *sortUnique(std::uint64_t *pairs, std::uint64_t *scratch, std::siz
         }
         std::swap(from, to);
     }
-    count = dropRepeats(from, count);
     return from;
+}
+
+std::uint64_t *sortUnique(std::uint64_t *pairs, std::uint64_t *scratch, std::size_t &count, int keyBits)
+{
+    std::uint64_t *sorted = sortByKey(pairs, scratch, count, kOrdinalBits, keyBits);
+    count = dropRepeats(sorted, count);
+    return sorted;
 }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "casefolding.h"
+#include "countedcharacters.h"
 #include "utf8.h"
 
 #include <cstdint>
@@ -20,6 +21,17 @@ constexpr Key bigram(char32_t a, char32_t b) { return (Key(1) << 42) | (Key(a) <
 // The key every record with non-NULL content holds (the pattern "%%"):
 // above every character and pair key.
 constexpr Key kContentKey = Key(1) << 43;
+
+// Whether a key's list keeps the places of its occurrences: a pair of two
+// counted characters (countsBetween). A place is the number of counted
+// characters before the pair in its record, so that a term of counted
+// characters stands at consecutive places and the characters between two
+// occurrences are a difference of places.
+constexpr bool isBigram(Key key) { return (key >> 42) == 1; }
+inline bool placed(Key key)
+{
+    return isBigram(key) && countsBetween(char32_t((key >> 21) & 0x1FFFFF)) && countsBetween(char32_t(key & 0x1FFFFF));
+}
 
 // Calls visit(folded code point) for every character of a UTF-8 value.
 template <typename Visit>

@@ -52,6 +52,8 @@ KeyAction routeKey(int key)
         return KeyAction::ToggleExtended;
     case Qt::Key_F9:
         return KeyAction::Concordance;
+    case Qt::Key_F10:
+        return KeyAction::Distribution;
     case Qt::Key_F1:
         return KeyAction::Help;
     case Qt::Key_F11:

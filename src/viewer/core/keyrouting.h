@@ -10,6 +10,7 @@ enum class KeyAction {
     ToggleVariants,  // F8: the variant search switch
     ToggleExtended,  // F6: the extended query switch
     Concordance,     // F9: the concordance of the listed search
+    Distribution,    // F10: the distribution of the listed search over the folders
     NextHit,         // F3: the page's next hit
     PreviousHit,     // Shift+F3: the page's previous hit
     Help,            // F1: the help page, and back

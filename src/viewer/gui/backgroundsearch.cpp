@@ -21,6 +21,7 @@ constexpr std::chrono::milliseconds FirstRowsBudget{100};
 
 struct BackgroundSearch::Run {
     bool isSearch = true;
+    bool isRead = false; // started by read()
     quint64 generation = 0;
     SearchCancel cancel;
     std::function<void(Run &)> work;        // on the worker: fills one of the outcomes
@@ -112,6 +113,15 @@ quint64 BackgroundSearch::concordance(const DatabaseLocation &location, const QS
     return start(std::move(run), wait);
 }
 
+quint64 BackgroundSearch::read(ReadJob job, Wait wait)
+{
+    auto run = std::make_shared<Run>();
+    run->isSearch = false;
+    run->isRead = true;
+    run->work = [job = std::move(job)](Run &self) { job(self.cancel.flag()); };
+    return start(std::move(run), wait);
+}
+
 quint64 BackgroundSearch::start(std::shared_ptr<Run> run, Wait wait)
 {
     run->generation = ++m_generation;
@@ -180,7 +190,9 @@ void BackgroundSearch::report(quint64 generation)
         Q_EMIT waitingChanged(false);
     }
     const bool cancelled = run->cancel.cancelled();
-    if (run->isSearch) {
+    if (run->isRead) {
+        Q_EMIT readFinished(run->generation, cancelled);
+    } else if (run->isSearch) {
         if (cancelled)
             run->searchOutcome = SearchOutcome{SearchEnd::Cancelled, {}, {}, {}};
         Q_EMIT finished(run->generation, run->searchOutcome);
@@ -218,7 +230,14 @@ void BackgroundSearch::abandon()
 void BackgroundSearch::abandonConcordances()
 {
     for (const auto &run : m_runs)
-        if (!run->isSearch)
+        if (!run->isSearch && !run->isRead)
+            run->cancel.cancel();
+}
+
+void BackgroundSearch::abandonReads()
+{
+    for (const auto &run : m_runs)
+        if (run->isRead)
             run->cancel.cancel();
 }
 

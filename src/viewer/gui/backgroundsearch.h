@@ -5,6 +5,7 @@
 
 #include <QObject>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -54,6 +55,12 @@ public:
                         const VariantTable *variants, std::shared_ptr<const ExtendedMatcher> extended,
                         TermIndexRegistry *index, Wait wait);
 
+    // Starts a read of another kind (the distribution of the listed
+    // search): job runs on the worker with the run's cancel token and keeps
+    // what it finds itself; readFinished() names its generation.
+    using ReadJob = std::function<void(const std::atomic<bool> *cancel)>;
+    quint64 read(ReadJob job, Wait wait);
+
     // The generation the next start call will return (a report may come
     // before that call returns).
     quint64 nextGeneration() const { return m_generation + 1; }
@@ -64,6 +71,8 @@ public:
     void abandon();
     // Abandons the concordance reads only (a newer one replaces them).
     void abandonConcordances();
+    // Abandons the reads started by read() only.
+    void abandonReads();
     // Abandons and waits until no worker runs: before what the reads use
     // is dropped. Their reports still come, as Cancelled.
     void abandonAndWait();
@@ -79,6 +88,9 @@ Q_SIGNALS:
     void firstRows(quint64 generation, const SearchOutcome &outcome);
     // A concordance read ended (Cancelled when it was abandoned).
     void concordanceFinished(quint64 generation, const ConcordanceOutcome &outcome);
+    // A read started by read() ended; abandoned when it was abandoned (what
+    // it kept is then not to be shown).
+    void readFinished(quint64 generation, bool abandoned);
     // A read outlasted its start call (true), or none is left (false).
     void waitingChanged(bool waiting);
 

@@ -6,6 +6,8 @@
 #include "termindexregistry.h"
 
 #include "concordancerow.h"
+#include "distributionlink.h"
+#include "listnarrowing.h"
 #include "displayterms.h"
 #include "filetests.h"
 #include "fonts.h"
@@ -72,6 +74,12 @@ FrmTamvexMain::FrmTamvexMain() : TamvexForm(QStringLiteral("FrmTamvexMain"))
             [this](quint64 generation, const SearchOutcome &outcome) { searchFirstRows(generation, outcome); });
     connect(m_search, &BackgroundSearch::concordanceFinished, m_search,
             [this](quint64 generation, const ConcordanceOutcome &outcome) { concordanceFinished(generation, outcome); });
+    m_narrowing = new ListNarrowing(this, m_Grd1, [this](const ResultRows &rows) { bindRows(rows); });
+    m_distribution = new DistributionLink(this, m_search, m_narrowing,
+                                          DistributionLink::Hooks{[this] { return searchLocation(); },
+                                                                  [this]() -> const ListedSearch & { return m_listed; },
+                                                                  [this] { return m_index.get(); },
+                                                                  [this] { return isVisible(); }});
     m_zoom = new PageZoom(this, m_LblDesc, m_Grd1);
     // A page loads at the browser's zoom of its own; it takes the window's.
     connect(m_LblDesc, &QWebEngineView::loadFinished, m_zoom, [this] { m_LblDesc->setZoomFactor(m_zoom->factor()); });
@@ -97,6 +105,7 @@ FrmTamvexMain::FrmTamvexMain() : TamvexForm(QStringLiteral("FrmTamvexMain"))
 FrmTamvexMain::~FrmTamvexMain()
 {
     // No worker may outlive the term index it reads.
+    Q_EMIT unloading();
     m_search->abandonAndWait();
 }
 
@@ -146,12 +155,14 @@ QString FrmTamvexMain::helpPath() const
 
 void FrmTamvexMain::Form_Unload()
 {
+    Q_EMIT unloading();
     if (m_layout == WindowLayout::Reader)
         LayoutChoice::keepReaderGeometry(saveGeometry());
     if (isOrdinaryFile(TempPagePath))
         QFile::remove(TempPagePath);
     if (m_concordance)
         m_concordance->Unload(); // it shows this window's rows
+    m_distribution->unload();
     delete m_keyPreview;
     m_keyPreview = nullptr;
     m_search->abandonAndWait(); // what still runs reports as abandoned and changes nothing
@@ -266,7 +277,7 @@ bool FrmTamvexMain::completeRows(const SearchOutcome &outcome)
             return false;
     m_Grd1->extendDataSource(outcome.rows);
     setCount(CountOf::AllRows);
-    followWithConcordance();
+    followListedSearch();
     return true;
 }
 
@@ -284,18 +295,35 @@ void FrmTamvexMain::showRows(const SearchOutcome &outcome, const ListedSearch &s
     // An extended query's rows are listed as an all-terms search lists them.
     LastMode = search.extended ? SearchMode::AllTerms : search.plan.mode;
     m_listed = search;
+    m_narrowing->forget();
     setCount(whole ? CountOf::AllRows : CountOf::NotYet);
     Grd1_RowColChange();
     if (whole)
-        followWithConcordance();
+        followListedSearch();
 }
 
-void FrmTamvexMain::followWithConcordance()
+// The windows that show the listed search follow it.
+void FrmTamvexMain::followListedSearch()
 {
     // An open concordance follows the listed search, and so does one still
     // being read for the search listed before (F9 while this one ran).
     if (m_concordance && (m_concordance->isVisible() || m_pendingLines))
         readConcordance(m_pendingLines ? m_pendingLines->purpose : ConcordancePurpose::Follow);
+    m_distribution->follow();
+}
+
+// The list narrowed, or whole again: row 1 current and shown, the search's
+// captions and mode as they were.
+void FrmTamvexMain::bindRows(const ResultRows &rows)
+{
+    m_Grd1->setDataSource(rows);
+    m_Grd1->setTextArray(0, kSearchHeader);
+    m_Grd1->setTextArray(1, kPathHeader);
+    m_Grd1->setRow(1);
+    m_Grd1->setCol(1);
+    m_Grd1->SetFocus();
+    updateCount();
+    Grd1_RowColChange();
 }
 
 void FrmTamvexMain::finishListAll()
@@ -364,6 +392,20 @@ void FrmTamvexMain::returnFromHelp()
         return; // no record was ever shown: the help page is all there is
     m_pageHits->setPage(m_shown.marks, m_shown.terms);
     navigate(m_shown.path);
+}
+
+void FrmTamvexMain::showMarkedPage(const QString &pagePath, const QStringList &terms, const PageMarking &mark)
+{
+    const HighlightReport report = writeHighlightedPageReport(ProgramFolder(), TempPagePath, pagePath, terms, mark);
+    m_showingHelp = false;
+    if (report.tempPageWritten)
+        m_shown = ShownRecord{TempPagePath, report.marks, report.terms};
+    else
+        m_shown = ShownRecord{report.pageRead ? report.recordPage : QString(), {}, {}};
+    m_pageHits->setPage(m_shown.marks, m_shown.terms);
+    navigate(m_shown.path);
+    m_pageHits->goTo(0);
+    Show();
 }
 
 void FrmTamvexMain::addPageAction(QAction *action)
@@ -481,6 +523,9 @@ void FrmTamvexMain::Form_KeyDown(int keyCode, int shift)
         break;
     case KeyAction::Concordance:
         openConcordance();
+        break;
+    case KeyAction::Distribution:
+        m_distribution->open();
         break;
     case KeyAction::NextHit:
         m_pageHits->next();

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "databaselocation.h"
+#include "highlightedpagewriter.h"
 #include "listedsearch.h"
+#include "resultrow.h"
 #include "pagemark.h"
 #include "tamvexform.h"
 #include "windowlayout.h"
@@ -12,6 +15,8 @@
 #include <optional>
 
 class BackgroundSearch;
+class DistributionLink;
+class ListNarrowing;
 class FrmConcordance;
 class GraphicalButton;
 class QComboBox;
@@ -56,6 +61,10 @@ public:
     ExtendedSwitch *extended() const { return m_extended; }
     // The displayed page's hits (F3, Shift+F3), its count and hit map.
     PageHitView *pageHits() const { return m_pageHits; }
+    // The distribution of the listed search (F10) and the list narrowed to
+    // chosen folders.
+    DistributionLink *distribution() const { return m_distribution; }
+    ListNarrowing *narrowing() const { return m_narrowing; }
     // The number of listed records and the listed query, in both layouts.
     QLabel *recordCount() const { return m_count; }
     // The page's and the list's zoom (Ctrl+=, Ctrl+-, Ctrl+0, Ctrl+wheel).
@@ -120,9 +129,24 @@ public:
     // has fewer; none, and the view at the top, when it has none).
     void showRecordAtOccurrence(int row, int occurrence, const QString &hit = QString(), int sameHit = -1);
 
+    // The collection the window searches, and its term index (null when
+    // the window is unloaded).
+    DatabaseLocation collectionLocation() const { return searchLocation(); }
+    TermIndexRegistry *termIndex() const { return m_index.get(); }
+    // Shows a record's page marked by mark, its first mark the page's
+    // current hit (a place found in any record of the collection, not only
+    // the listed ones: the list and its current row stay as they are).
+    // terms: what the marks count in.
+    void showMarkedPage(const QString &pagePath, const QStringList &terms, const PageMarking &mark);
+
     // The page the browser was last asked to show (a file path; empty for
     // the empty page).
     const QString &navigatedPath() const { return m_navigated; }
+
+Q_SIGNALS:
+    // The window is unloading (or going): whatever reads its collection
+    // through termIndex() stops now.
+    void unloading();
 
 protected:
     void Form_Load() override;
@@ -170,8 +194,9 @@ private:
     // whole: the rows are the search's whole result (else its first rows).
     void showRows(const SearchOutcome &outcome, const ListedSearch &search, bool whole);
     bool completeRows(const SearchOutcome &outcome);
-    void followWithConcordance();
+    void followListedSearch();
     void finishListAll();
+    void bindRows(const ResultRows &rows);
     void openConcordance();
     void readConcordance(ConcordancePurpose purpose);
     void concordanceFinished(quint64 generation, const ConcordanceOutcome &outcome);
@@ -224,4 +249,6 @@ private:
     QLabel *m_searching = nullptr;
     // The concordance (F9) of the listed search.
     QPointer<FrmConcordance> m_concordance;
+    ListNarrowing *m_narrowing = nullptr;
+    DistributionLink *m_distribution = nullptr;
 };

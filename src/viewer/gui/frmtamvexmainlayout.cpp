@@ -9,6 +9,7 @@
 #include "fonts.h"
 #include "graphicalbutton.h"
 #include "layoutchoice.h"
+#include "listnarrowing.h"
 #include "pagehitview.h"
 #include "programfolder.h"
 #include "resultgrid.h"
@@ -192,6 +193,8 @@ void FrmTamvexMain::placeFixed()
     Twips::setGeometry(m_LblDesc, 3830, 225, 8000, 8115);
     placeFixedCount(m_count);
     updateCount();
+    if (m_narrowing)
+        m_narrowing->place();
 }
 
 // The controls of the left column keep their sizes and places at the top;
@@ -221,6 +224,8 @@ void FrmTamvexMain::placeReader()
     m_LblDesc->setGeometry(pageLeft, pageTop, std::max(1, width() - pageLeft - margin), std::max(1, bottom - pageTop));
     m_count->setGeometry(margin, height() - countHeight - gap / 2, std::max(1, width() - 2 * margin), countHeight);
     updateCount();
+    if (m_narrowing)
+        m_narrowing->place();
 }
 
 void FrmTamvexMain::resizeEvent(QResizeEvent *event)

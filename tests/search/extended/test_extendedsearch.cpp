@@ -11,6 +11,9 @@
 #include "searchcancel.h"
 #include "termindexregistry.h"
 
+#include <sqlite3.h>
+
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -106,11 +109,15 @@ private Q_SLOTS:
     void initTestCase();
     void indexAndScanAgree_data();
     void indexAndScanAgree();
+    void placesDecideAsContentDoes_data();
+    void placesDecideAsContentDoes();
+    void changedRecordIsNotAnsweredByTheOldIndex();
     void cancelledSearchEnds();
     void emptyQueryListsEveryRecord();
 
 private:
     QTemporaryDir m_root;
+    std::shared_ptr<const CollectionIndex> m_placesIndex;
 };
 
 void TestExtendedSearch::initTestCase()
@@ -121,6 +128,114 @@ void TestExtendedSearch::initTestCase()
     // Most rows tie on one of three dates: the order of ties is the row id's.
     QVERIFY(IndexCorpus::writeCorpus(m_root.filePath(u"ties"_s), 3000, 3, 29));
     QVERIFY(IndexCorpus::writeMixedCorpus(m_root.filePath(u"mixed"_s), 2000, 31));
+    // Records that show each rule a proximity clause answered from places
+    // must keep: punctuation and blanks between, order, overlap, repeats,
+    // exclusions inside and outside the compound, case.
+    const QStringList contents{u"桂枝湯，芍藥甘草"_s, u"芍藥三兩桂枝二兩"_s, u"增上意樂"_s, u"意樂增上意樂"_s,
+                               u"舍利弗舍利"_s, u"舍利弗"_s, u"炙甘草 甘草"_s, u"炙甘草"_s, u"桂枝。。。。\n芍藥"_s,
+                               u"桂枝 芍藥 麻黃"_s, u"不不不不"_s, u"Kelvin KELVIN"_s, u"甲乙，丙丁"_s,
+                               u"芍藥桂枝芍藥"_s, u"桂枝"_s, QString()};
+    IndexCorpus::Rows rows;
+    for (qsizetype r = 0; r < contents.size(); ++r)
+        rows.push_back({IndexCorpus::Cell::text(u"s%1"_s.arg(r)), IndexCorpus::Cell::text(u"h%1.htm"_s.arg(r)),
+                        contents[r].isNull() ? IndexCorpus::Cell() : IndexCorpus::Cell::text(contents[r]),
+                        IndexCorpus::Cell::text(u"d"_s)});
+    const QString places = m_root.filePath(u"places"_s);
+    QVERIFY(QDir().mkpath(places + u"/tmp"_s));
+    QVERIFY(IndexCorpus::writeTable(places + u"/jst.mdb"_s, "CREATE TABLE maindata(subject, htm, content, date)",
+                                    "INSERT INTO maindata VALUES(?1,?2,?3,?4)", rows));
+    TermIndexRegistry registry(places + u"/tmp"_s, IndexBuilding::OnRequest);
+    const auto built = registry.buildNow(places + u"/jst.mdb"_s);
+    QVERIFY(built.ok());
+    m_placesIndex = built.value();
+}
+
+void TestExtendedSearch::placesDecideAsContentDoes_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<bool>("decided"); // the index decides every record alone
+    const auto row = [](const QString &query, bool decided) { QTest::newRow(qPrintable(query)) << query << decided; };
+    row(u"桂枝 NEAR/1 芍藥"_s, true);
+    row(u"桂枝 NEAR/0 芍藥"_s, true);
+    row(u"桂枝 BEFORE/5 芍藥"_s, true);
+    row(u"芍藥 BEFORE/2 桂枝"_s, true);
+    row(u"意樂 NEAR/7 增上意樂"_s, true);
+    row(u"舍利-舍利弗"_s, true);
+    row(u"舍利-舍利弗 NEAR/0 舍利弗"_s, true);
+    row(u"甘草-炙甘草"_s, true);
+    row(u"!甘草-炙甘草"_s, true);
+    row(u"桂枝 NEAR/5 芍藥 !麻黃"_s, true);
+    row(u"不不 NEAR/0 不不"_s, true);
+    row(u"不不不 NEAR/5 不不"_s, true);
+    row(u"kelvin NEAR/0 KELVIN"_s, true);
+    row(u"桂枝 NEAR/3 芍藥 BEFORE/3 甘草"_s, true);
+    row(u"桂枝|麻黃 NEAR/0 芍藥"_s, true);
+    row(u"芍藥 BEFORE/0 桂枝 BEFORE/0 芍藥"_s, true);
+    row(u"桂枝湯芍藥 NEAR/9 甘草"_s, true);
+    row(u"桂枝 芍藥"_s, true);
+    // One character, a wildcard, punctuation in a term or a wildcard
+    // exclusion: the content decides, only for the records left.
+    row(u"甲 NEAR/2 丁"_s, false);
+    row(u"桂_ NEAR/3 芍藥"_s, false);
+    row(u"湯，芍 NEAR/0 甘草"_s, false);
+    row(u"舍利-舍利% NEAR/9 舍利弗"_s, false);
+    row(u"甘草-炙% 炙"_s, false);
+}
+
+void TestExtendedSearch::placesDecideAsContentDoes()
+{
+    QFETCH(QString, query);
+    QFETCH(bool, decided);
+    const auto matcher = matcherOf(query);
+    QVERIFY(matcher);
+    const QString db = m_root.filePath(u"places/jst.mdb"_s);
+    const auto contents = IndexCorpus::contentsInResultOrder(db);
+    Roaring truth;
+    for (std::uint32_t i = 0; i < contents.size(); ++i)
+        if (contents[i] && matcher->matches(std::string_view(contents[i]->constData(), std::size_t(contents[i]->size()))))
+            truth.add(i);
+    const std::optional<IndexVerdict> verdict = matcher->judge(*m_placesIndex);
+    QVERIFY(verdict);
+    QVERIFY2(verdict->matching.isSubset(truth), qPrintable(u"listed without a match"_s));
+    QVERIFY2(truth.isSubset(verdict->matching | verdict->undecided), qPrintable(u"a match dropped"_s));
+    QVERIFY((verdict->matching & verdict->undecided).isEmpty());
+    QCOMPARE(verdict->undecided.isEmpty(), decided);
+    // And as the search lists it, through the index and by a scan.
+    const DatabaseLocation location{db, m_root.filePath(u"places/tmp"_s)};
+    TermIndexRegistry registry(location.tmpFolder, IndexBuilding::OnRequest);
+    QVERIFY(registry.buildNow(location.database).ok());
+    const SearchOutcome scan = runExtendedSearch(*matcher, query, location);
+    const SearchOutcome indexed = runExtendedSearch(*matcher, query, location, &registry);
+    QCOMPARE(indexed.end, scan.end);
+    QCOMPARE(rowsText(indexed.rows), rowsText(scan.rows));
+}
+
+// A record changed after the index was made: its answer comes from the
+// file as it is, never from the old places.
+void TestExtendedSearch::changedRecordIsNotAnsweredByTheOldIndex()
+{
+    const QString dir = m_root.filePath(u"changed"_s);
+    QVERIFY(QDir().mkpath(dir + u"/tmp"_s));
+    QVERIFY(QFile::copy(m_root.filePath(u"places/jst.mdb"_s), dir + u"/jst.mdb"_s));
+    const DatabaseLocation location{dir + u"/jst.mdb"_s, dir + u"/tmp"_s};
+    TermIndexRegistry registry(location.tmpFolder, IndexBuilding::OnRequest);
+    QVERIFY(registry.buildNow(location.database).ok());
+    const QString query = u"桂枝 NEAR/0 芍藥"_s;
+    const auto matcher = matcherOf(query);
+    const SearchOutcome before = runExtendedSearch(*matcher, query, location, &registry);
+    QCOMPARE(before.end, SearchEnd::Rows);
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(location.database).constData(), &db), SQLITE_OK);
+    QVERIFY(IndexCorpus::execute(db, "UPDATE maindata SET content = '桂枝芍藥' WHERE htm = 'h14.htm'"));
+    QVERIFY(IndexCorpus::execute(db, "UPDATE maindata SET content = '桂枝，，芍' WHERE htm = 'h0.htm'"));
+    sqlite3_close(db);
+    const SearchOutcome scan = runExtendedSearch(*matcher, query, location);
+    QVERIFY(rowsText(scan.rows).contains(u"h14.htm"_s));
+    QVERIFY(!rowsText(scan.rows).contains(u"h0.htm"_s));
+    QCOMPARE(rowsText(runExtendedSearch(*matcher, query, location, &registry).rows), rowsText(scan.rows));
+    // Built anew for the file as it is, the places agree again.
+    QVERIFY(registry.buildNow(location.database).ok());
+    QCOMPARE(rowsText(runExtendedSearch(*matcher, query, location, &registry).rows), rowsText(scan.rows));
 }
 
 void TestExtendedSearch::indexAndScanAgree_data()

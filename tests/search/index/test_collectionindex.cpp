@@ -6,6 +6,7 @@
 // cannot be made.
 
 #include "casefolding.h"
+#include "countedcharacters.h"
 #include "collectionindex.h"
 #include "setsequence.h"
 #include "textkeys.h"
@@ -18,6 +19,7 @@
 #include "likepattern.h"
 #include "queryplan.h"
 #include "termindexregistry.h"
+#include "termplaces.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -152,6 +154,7 @@ private Q_SLOTS:
     void answersAgreeWithTheMatcher_data();
     void answersAgreeWithTheMatcher();
     void candidatesKeepEveryCaseVariant();
+    void countedCharactersSurviveFolding();
     void groupsWithUnfilterablePatterns();
     void damagedFileNeverAnswersWrongly_data();
     void damagedFileNeverAnswersWrongly();
@@ -176,7 +179,8 @@ private:
     QString m_corpus; // generated CJK corpus, several blocks of catalogue
     QString m_mixed;  // Latin, BLOBs with invalid UTF-8, numbers
     QString m_keep;   // the corpus's kept index
-    std::shared_ptr<const CollectionIndex> m_clean, m_mixedIndex;
+    QString m_places; // repeats, overlaps, case and punctuation inside terms
+    std::shared_ptr<const CollectionIndex> m_clean, m_mixedIndex, m_placesIndex;
     std::vector<QStringList> m_probeGroups; // a pattern for every key, and groups
     int m_folders = 0;
 };
@@ -197,6 +201,14 @@ void TestCollectionIndex::initTestCase()
     auto builtMixed = mixed.buildNow(dbIn(m_mixed));
     QVERIFY(builtMixed.ok());
     m_mixedIndex = builtMixed.value();
+    m_places = freshFolder();
+    QVERIFY(writeContents(m_places, {u"不不不"_qs, u"不不"_qs, u"不不不不不"_qs, u"不，不不"_qs, u"不不 不"_qs,
+                                     u"甲乙甲乙甲"_qs, u"乙甲乙"_qs, u"kelvin"_qs, u"KELVIN"_qs, u"Kel vin"_qs,
+                                     u"發熱，惡寒"_qs, u"熱惡寒發熱"_qs, u"熱，，惡"_qs, u"ab c"_qs, u"abc"_qs, u""_qs}));
+    TermIndexRegistry places(freshFolder(), IndexBuilding::OnRequest);
+    auto builtPlaces = places.buildNow(dbIn(m_places));
+    QVERIFY(builtPlaces.ok());
+    m_placesIndex = builtPlaces.value();
 
     // A pattern for every key a pattern can ask for.
     QVERIFY(m_clean->forEachKey([this](Key key, std::uint64_t) {
@@ -311,6 +323,14 @@ void TestCollectionIndex::answersAgreeWithTheMatcher_data()
     row("percent alone", true, {u"%"_qs});
     row("empty term", true, {u"%%"_qs});
     row("three characters", true, {u"%發熱惡%"_qs});
+    row("a character three times", true, {u"%不不不%"_qs});
+    row("a repeated pair overlapping itself", true, {u"%甲乙甲乙%"_qs});
+    row("a long run of one character", false, {u"%不不不不不%"_qs});
+    row("case-folded Latin, by places", true, {u"%KELVIN%"_qs});
+    row("Kelvin sign inside a long term", true, {u"%Kelvin%"_qs});
+    row("punctuation inside a long term", true, {u"%熱，惡%"_qs});
+    row("blank inside a long term", true, {u"%ab c%"_qs});
+    row("long terms, any of", false, {u"%熱惡寒%"_qs, u"%不不不%"_qs});
     row("long Latin run", true, {u"%strasse%"_qs});
     row("underscore", true, {u"%a_b%"_qs});
     row("set", true, {u"%[ab]發%"_qs});
@@ -341,10 +361,16 @@ void TestCollectionIndex::answersAgreeWithTheMatcher()
         return positions
             && (positions->size() == 1 || (positions->size() == 2 && (*positions)[0].size() * (*positions)[1].size() <= 16));
     };
+    // Or a term of three or more counted characters, by the places of its pairs.
+    const auto placesExact = [](const QString &p) {
+        const auto term = placeablePattern(LikeSyntax::parse(p).value());
+        return term && term->size() > 2;
+    };
     bool exact = true;
     for (const QString &p : patterns)
-        exact = exact && (CollectionIndex::exactKey(p).has_value() || setsExact(p));
-    for (const auto &[folder, index] : {std::pair{m_corpus, m_clean}, std::pair{m_mixed, m_mixedIndex}}) {
+        exact = exact && (CollectionIndex::exactKey(p).has_value() || setsExact(p) || placesExact(p));
+    for (const auto &[folder, index] : {std::pair{m_corpus, m_clean}, std::pair{m_mixed, m_mixedIndex},
+                                        std::pair{m_places, m_placesIndex}}) {
         const auto contents = IndexCorpus::contentsInResultOrder(dbIn(folder));
         QCOMPARE(index->recordCount(), contents.size());
         const std::optional<CollectionIndex::Answer> answer = index->answer(all, patterns);
@@ -362,6 +388,17 @@ void TestCollectionIndex::answersAgreeWithTheMatcher()
             QVERIFY2(expected.isSubset(answer->ordinals), qPrintable(folder));
         }
     }
+}
+
+// The index keeps places of folded characters, the matcher counts the
+// characters as written: the two must agree on what counts.
+void TestCollectionIndex::countedCharactersSurviveFolding()
+{
+    QStringList differ;
+    for (char32_t c = 0; c <= 0x10FFFF; ++c)
+        if (countsBetween(c) != countsBetween(CaseFolding::fold(c)))
+            differ << QString::number(uint(c), 16);
+    QVERIFY2(differ.isEmpty(), qPrintable(differ.join(u' ')));
 }
 
 void TestCollectionIndex::candidatesKeepEveryCaseVariant()

@@ -22,21 +22,28 @@ Q_DECLARE_METATYPE(RowIds)
 namespace {
 
 using Postings = std::map<TextKeys::Key, std::vector<std::uint32_t>>;
+// For every placed key, the places in each of its records, in ordinal order.
+using Places = std::map<TextKeys::Key, std::vector<std::vector<std::uint32_t>>>;
 
 // Keeps what the build hands over and checks the sink's contract.
 class CollectingSink : public PostingSink {
 public:
-    bool add(TextKeys::Key key, const std::uint32_t *ordinals, std::size_t count) override
+    bool add(TextKeys::Key key, const std::uint32_t *ordinals, std::size_t count, const PlacesView &view) override
     {
-        if (count == 0 || (!postings.empty() && key <= postings.rbegin()->first))
+        if (count == 0 || (!postings.empty() && key <= postings.rbegin()->first) || view.empty() == TextKeys::placed(key))
             contractBroken = true;
         for (std::size_t i = 1; i < count; ++i)
             if (ordinals[i] <= ordinals[i - 1])
                 contractBroken = true;
         postings[key].assign(ordinals, ordinals + count);
+        for (std::size_t i = 0; i < count && !view.empty(); ++i) {
+            const std::uint32_t from = i ? view.ends[i - 1] : view.first;
+            places[key].emplace_back(view.values + from, view.values + view.ends[i]);
+        }
         return accept;
     }
     Postings postings;
+    Places places;
     bool contractBroken = false;
     bool accept = true;
 };
@@ -58,8 +65,9 @@ bool writeDatabase(const QString &path, const QString &sql)
 }
 
 // Every key of every record, one record after the other in the order of
-// the list statement, the slow and obvious way.
-Postings naivePostings(sqlite3 *db)
+// the list statement, and the places of the pairs of counted characters
+// (counted characters before them), the slow and obvious way.
+Postings naivePostings(sqlite3 *db, Places &places)
 {
     Postings out;
     sqlite3_stmt *stmt = nullptr;
@@ -70,15 +78,23 @@ Postings naivePostings(sqlite3 *db)
         const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
         const std::string_view value(text ? text : "", std::size_t(sqlite3_column_bytes(stmt, 0)));
         std::set<TextKeys::Key> keys{TextKeys::kContentKey};
+        std::map<TextKeys::Key, std::vector<std::uint32_t>> placed;
         std::u32string folded;
         TextKeys::forEachFolded(value, [&](char32_t c) { folded.push_back(c); });
+        std::uint32_t counted = 0;
         for (std::size_t i = 0; i < folded.size(); ++i) {
             keys.insert(TextKeys::unigram(folded[i]));
-            if (i > 0)
+            if (i > 0) {
                 keys.insert(TextKeys::bigram(folded[i - 1], folded[i]));
+                if (countsBetween(folded[i - 1]) && countsBetween(folded[i]))
+                    placed[TextKeys::bigram(folded[i - 1], folded[i])].push_back(counted - 1);
+            }
+            counted += countsBetween(folded[i]) ? 1 : 0;
         }
         for (const TextKeys::Key key : keys)
             out[key].push_back(ordinal);
+        for (auto &[key, at] : placed)
+            places[key].push_back(std::move(at));
     }
     sqlite3_finalize(stmt);
     return out;
@@ -89,6 +105,7 @@ struct Reference {
     QStringList subjects;
     QStringList htms;
     Postings postings;
+    Places places;
 };
 
 Reference referenceOf(sqlite3 *db)
@@ -104,7 +121,7 @@ Reference referenceOf(sqlite3 *db)
         }
     }
     sqlite3_finalize(stmt);
-    ref.postings = naivePostings(db);
+    ref.postings = naivePostings(db, ref.places);
     return ref;
 }
 
@@ -142,6 +159,8 @@ QString difference(const CatalogueData &data, const CollectingSink &sink, const 
     }
     if (sink.postings.size() != ref.postings.size())
         return u"%1 keys where %2 are expected"_qs.arg(sink.postings.size()).arg(ref.postings.size());
+    if (sink.places != ref.places)
+        return u"places differ"_qs;
     return {};
 }
 
@@ -384,7 +403,7 @@ private Q_SLOTS:
         QVERIFY(!unspilled.ok());
         QVERIFY(unspilled.failure().description.contains(u"scratch"_qs));
         class ThrowingSink : public PostingSink {
-            bool add(TextKeys::Key, const std::uint32_t *, std::size_t) override { throw std::bad_alloc(); }
+            bool add(TextKeys::Key, const std::uint32_t *, std::size_t, const PlacesView &) override { throw std::bad_alloc(); }
         } throwing;
         QVERIFY(!collectPostings(source, throwing, BuildOptions{}).ok());
         CollectingSink refusing;
