@@ -165,6 +165,7 @@ private:
         quint64 generation = 0;
         ListedSearch search;
         std::optional<QString> historyEntry; // the search button's captured text
+        bool firstRowsShown = false;          // the list holds the first rows of its result
     };
     enum class ConcordancePurpose { Open, Follow };
     struct PendingConcordance {
@@ -177,6 +178,11 @@ private:
     void applyLayout(WindowLayout layout);
     void placeFixed();
     void placeReader();
+    // What the count of listed records says: all of them, nothing yet (the
+    // first rows of a search still running), or the rows listed so far of
+    // a search that was stopped.
+    enum class CountOf { AllRows, NotYet, RowsSoFar };
+    void setCount(CountOf what);
     void updateCount();
     void returnFromHelp();
     // Shows the page a writing of the highlighted page reports.
@@ -188,7 +194,11 @@ private:
     DatabaseLocation searchLocation() const;
     bool startSearch(std::optional<QString> historyEntry);
     void searchFinished(quint64 generation, const SearchOutcome &outcome);
-    void showRows(const SearchOutcome &outcome, const ListedSearch &search);
+    void searchFirstRows(quint64 generation, const SearchOutcome &outcome);
+    // whole: the rows are the search's whole result (else its first rows).
+    void showRows(const SearchOutcome &outcome, const ListedSearch &search, bool whole);
+    bool completeRows(const SearchOutcome &outcome);
+    void followListedSearch();
     void finishListAll();
     void bindRows(const ResultRows &rows);
     void openConcordance();
@@ -211,6 +221,7 @@ private:
     PagePrinter *m_pagePrinter = nullptr;
     PageContextMenu *m_pageMenu = nullptr;
     WindowLayout m_layout = WindowLayout::Fixed;
+    CountOf m_countOf = CountOf::AllRows;
     // The record page on show, for the way back from the help page.
     struct ShownRecord {
         QString path;
@@ -222,7 +233,7 @@ private:
 
     // Fields, by the names the program gives them.
     int TermIndex = 0; // term clauses of the last search's statement
-    QString LastMode;  // mode of the last search that found rows
+    std::optional<SearchMode> LastMode; // mode of the last search that found rows (searchModeText names it)
     QString LastHistoryEntry;
     QString TempPagePath;
 
