@@ -361,6 +361,10 @@ Scripts search, mark and export with tamvex-cli.
         <translation>%L1 records for «%2»</translation>
     </message>
     <message>
+        <source>%L1 records so far for «%2»: the search was stopped</source>
+        <translation>%L1 records so far for «%2»: the search was stopped</translation>
+    </message>
+    <message>
         <source>The record «%1» is not among the listed records: search for its terms again to go to it.</source>
         <translation>The record «%1» is not among the listed records: search for its terms again to go to it.</translation>
     </message>

@@ -361,6 +361,10 @@ Scripts search, mark and export with tamvex-cli.
         <translation>共 %L1 筆：「%2」</translation>
     </message>
     <message>
+        <source>%L1 records so far for «%2»: the search was stopped</source>
+        <translation>已列出 %L1 筆：「%2」（搜尋已停止）</translation>
+    </message>
+    <message>
         <source>The record «%1» is not among the listed records: search for its terms again to go to it.</source>
         <translation>「%1」不在目前列出的篇目中：請再搜尋其關鍵字，即可前往。</translation>
     </message>

@@ -62,29 +62,28 @@ Statement prepare(sqlite3 *db, const char *sql)
 // The index path under the read lock: the candidates in result order, read
 // by row id. nullopt when the index cannot serve (a record it names is not
 // there, it turned out damaged, too many candidates): the caller then scans.
-std::optional<Result<WalkSummary>> walkCandidates(sqlite3 *handle, const CollectionIndex &indexRef,
+std::optional<Result<WalkSummary>> walkCandidates(sqlite3 *handle, const CollectionIndex &index,
                                                   const DatabaseLocation &location, const RecordFilter &filter,
                                                   const std::atomic<bool> *cancel,
                                                   const std::function<bool(const ResultRecord &)> &visit)
 {
-    const CollectionIndex *index = &indexRef;
-    std::optional<Roaring> candidates = filter.candidates(*index);
+    std::optional<Roaring> candidates = filter.candidates(index);
     // Records read one by one cost more than their share of a scan in
     // storage order: beyond a fifth of the records the scan is faster.
-    if (!candidates || candidates->cardinality() * 5 > index->recordCount())
+    if (!candidates || candidates->cardinality() * 5 > index.recordCount())
         return std::nullopt;
     const std::vector<std::uint32_t> ordinals = filter.order == RowOrder::DateDescending
                                                     ? std::vector<std::uint32_t>(candidates->begin(), candidates->end())
-                                                    : index->inRowidOrder(*candidates);
+                                                    : index.inRowidOrder(*candidates);
     WalkSummary summary;
     ResultRecord record;
-    const bool read = readIndexedContent(handle, *index, ordinals, cancel,
+    const bool read = readIndexedContent(handle, index, ordinals, cancel,
                                          [&](std::uint32_t ordinal, std::string_view content) {
                                              if (!filter.accepts(content))
                                                  return true;
-                                             record.rowid = index->rowid(ordinal);
-                                             record.subject = index->subject(ordinal);
-                                             record.htm = index->htm(ordinal);
+                                             record.rowid = index.rowid(ordinal);
+                                             record.subject = index.subject(ordinal);
+                                             record.htm = index.htm(ordinal);
                                              record.content = content;
                                              record.resultRow = ++summary.resultRecords;
                                              summary.stopped = !visit(record);
@@ -92,7 +91,7 @@ std::optional<Result<WalkSummary>> walkCandidates(sqlite3 *handle, const Collect
                                          });
     if (isSet(cancel))
         return Result<WalkSummary>(interruptedFailure());
-    if (!read || index->damaged()) {
+    if (!read || index.damaged()) {
         if (summary.resultRecords > 0) // records were handed over: they cannot be taken back
             return Result<WalkSummary>(readFailure(location.database, QCoreApplication::translate(
                                                                           "ConcordanceSource", "the file changed while it was read")));
