@@ -151,7 +151,7 @@ Result<WalkSummary> walkScanned(const DatabaseLocation &location, const RecordFi
         return db.failure();
     sqlite3 *handle = db.value().get();
     // The date is read only where the result is ordered by it.
-    const bool byDate = filter.order == RowOrder::DateDescending;
+    const bool byDate = filter.inResultOrder && filter.order == RowOrder::DateDescending;
     Statement stmt = prepare(handle, byDate ? "SELECT _rowid_, subject, htm, content, date FROM maindata"
                                             : "SELECT _rowid_, subject, htm, content FROM maindata");
     if (!stmt)
@@ -159,6 +159,8 @@ Result<WalkSummary> walkScanned(const DatabaseLocation &location, const RecordFi
     std::vector<Found> found;
     std::vector<DatedRow> dated;
     std::size_t kept = 0;
+    WalkSummary summary;
+    ResultRecord record;
     int rc;
     while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
         if (isSet(cancel))
@@ -169,20 +171,33 @@ Result<WalkSummary> walkScanned(const DatabaseLocation &location, const RecordFi
         const std::string_view content = columnBytes(row, 3);
         if (!filter.accepts(content))
             continue;
-        Found record{sqlite3_column_int64(row, 0), columnText(row, 1), columnText(row, 2), std::nullopt};
+        if (!filter.inResultOrder) {
+            record.rowid = sqlite3_column_int64(row, 0);
+            record.subject = columnText(row, 1);
+            record.htm = columnText(row, 2);
+            record.content = content;
+            ++summary.resultRecords;
+            summary.stopped = !visit(record);
+            if (summary.stopped)
+                return summary;
+            continue;
+        }
+        Found accepted{sqlite3_column_int64(row, 0), columnText(row, 1), columnText(row, 2), std::nullopt};
         if (kept + content.size() <= kKeptContentBudget) {
-            record.content.emplace(content);
+            accepted.content.emplace(content);
             kept += content.size();
         }
         DatedRow date;
-        date.rowId = record.rowid;
+        date.rowId = accepted.rowid;
         if (byDate)
             date.date.reset(sqlite3_value_dup(sqlite3_column_value(row, 4)));
         dated.push_back(std::move(date));
-        found.push_back(std::move(record));
+        found.push_back(std::move(accepted));
     }
     if (rc != SQLITE_DONE)
         return readFailure(handle, location.database);
+    if (!filter.inResultOrder)
+        return summary;
     stmt.reset(); // the read ends here: ordering writes only SQLite's temporary space
     std::string error;
     const auto places = resultPlaces(handle, filter.order, dated, error);
@@ -193,8 +208,6 @@ Result<WalkSummary> walkScanned(const DatabaseLocation &location, const RecordFi
     for (std::size_t i = 0; i < found.size(); ++i)
         inOrder[(*places)[i]] = std::uint32_t(i);
     Statement reread = prepare(handle, "SELECT content FROM maindata WHERE _rowid_ = ?1");
-    WalkSummary summary;
-    ResultRecord record;
     for (const std::uint32_t i : inOrder) {
         if (isSet(cancel))
             return interruptedFailure();

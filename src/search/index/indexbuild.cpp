@@ -277,6 +277,8 @@ Result<CatalogueData> build(const IndexSource &source, PostingSink &sink, const 
     Result<CatalogueData> catalogue = readCatalogue(db, options.cancel);
     if (!catalogue)
         return buildFailure(source, catalogue.failure().description);
+    if (options.catalogueRead)
+        options.catalogueRead(catalogue.value());
     const int threads = source.handle ? 1 : std::max(1, options.threads);
     const std::size_t capacity = batchCapacityFor(options, threads);
     const std::uint64_t working = std::uint64_t(threads) * capacity * kBatchBytesPerChar + options.memoryBudget / 8;
