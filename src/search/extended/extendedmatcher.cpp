@@ -127,13 +127,15 @@ bool ExtendedMatcher::matches(std::string_view utf8) const
 }
 
 std::vector<std::vector<bool>> ExtendedMatcher::chain(const Clause &clause, const std::vector<std::vector<Found>> &found,
-                                                      std::string_view utf8)
+                                                      std::string_view utf8, bool flags)
 {
     std::vector<std::vector<ChainOccurrence>> units(found.size());
     for (std::size_t u = 0; u < found.size(); ++u)
         for (const Found &f : found[u])
             units[u].push_back(ChainOccurrence{f.span.begin, f.span.end});
     CountedGaps gaps(utf8);
+    if (!flags) // whether it holds is all that is asked: one flag for the whole chain
+        return {{chainHolds(units, clause.links, gaps)}};
     return chainParticipants(units, clause.links, gaps);
 }
 
@@ -170,7 +172,12 @@ ExtendedMatch ExtendedMatcher::evaluate(std::string_view utf8, bool withSpans) c
             if (found.back().empty())
                 return match;
         }
-        const std::vector<std::vector<bool>> part = chain(*clause, found, utf8);
+        const std::vector<std::vector<bool>> part = chain(*clause, found, utf8, withSpans);
+        if (!withSpans) {
+            if (!part.front().front())
+                return match;
+            continue;
+        }
         const std::size_t before = taking.size();
         for (std::size_t u = 0; u < found.size(); ++u)
             for (std::size_t j = 0; j < found[u].size(); ++j)

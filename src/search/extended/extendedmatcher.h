@@ -87,9 +87,10 @@ private:
     };
     std::vector<Found> occurrences(const Unit &unit, std::string_view utf8) const;
     ExtendedMatch evaluate(std::string_view utf8, bool withSpans) const;
-    // The flags of chainParticipants for a chain clause's occurrences.
+    // The flags of chainParticipants for a chain clause's occurrences; without
+    // flags, one flag: whether the chain holds (chainHolds).
     static std::vector<std::vector<bool>> chain(const Clause &clause, const std::vector<std::vector<Found>> &found,
-                                                std::string_view utf8);
+                                                std::string_view utf8, bool flags);
 
     // Index verdicts (extendedverdict.cpp).
     struct Occurrences;

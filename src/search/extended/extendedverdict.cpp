@@ -158,8 +158,7 @@ std::optional<Roaring> ExtendedMatcher::chainRecords(const CollectionIndex &inde
             const std::size_t r = at[u];
             spans[u].assign(o.spans.begin() + (r ? o.ends[r - 1] : 0), o.spans.begin() + o.ends[r]);
         }
-        const std::vector<std::vector<bool>> part = chainParticipants(spans, clause.links, gaps);
-        if (std::any_of(part.front().begin(), part.front().end(), [](bool b) { return b; }))
+        if (chainHolds(spans, clause.links, gaps))
             holding.add(ordinal);
     }
     return holding;

@@ -60,6 +60,20 @@ void step(const std::vector<ChainOccurrence> &spans, std::vector<bool> &flags,
 }
 }
 
+bool chainHolds(const std::vector<std::vector<ChainOccurrence>> &units, const std::vector<ProximityLink> &links,
+                CountedGaps &gaps)
+{
+    // A chain holds when some occurrence of the last unit ends one: the
+    // forward pass alone.
+    std::vector<bool> previous(units.front().size(), true), current;
+    for (std::size_t i = 1; i < units.size(); ++i) {
+        current.assign(units[i].size(), true);
+        step(units[i], current, units[i - 1], previous, links[i - 1], true, gaps);
+        previous.swap(current);
+    }
+    return std::find(previous.begin(), previous.end(), true) != previous.end();
+}
+
 std::vector<std::vector<bool>> chainParticipants(const std::vector<std::vector<ChainOccurrence>> &units,
                                                  const std::vector<ProximityLink> &links, CountedGaps &gaps)
 {

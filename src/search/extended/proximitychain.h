@@ -25,3 +25,8 @@ struct ChainOccurrence {
 // their product.
 std::vector<std::vector<bool>> chainParticipants(const std::vector<std::vector<ChainOccurrence>> &units,
                                                  const std::vector<ProximityLink> &links, CountedGaps &gaps);
+
+// Whether the chain holds at all (some combination exists), by the forward
+// pass of chainParticipants alone: what a search asks.
+bool chainHolds(const std::vector<std::vector<ChainOccurrence>> &units, const std::vector<ProximityLink> &links,
+                CountedGaps &gaps);

@@ -22,7 +22,12 @@ ExtendedMatch evaluate(const QString &query, const QString &content, const Varia
     auto matcher = ExtendedMatcher::compile(parsed.query, variants);
     if (!matcher.ok())
         qFatal("query not compiled: %s", qPrintable(matcher.failure().description));
-    return matcher->evaluate(content);
+    ExtendedMatch match = matcher->evaluate(content);
+    // The search's question, asked without places, must get the same answer.
+    const QByteArray utf8 = content.toUtf8();
+    if (matcher->matches(std::string_view(utf8.constData(), std::size_t(utf8.size()))) != match.matches)
+        qFatal("matches() and evaluate() differ for %s", qPrintable(query));
+    return match;
 }
 
 std::set<Reference::Span> spansOf(const ExtendedMatch &match)
