@@ -39,7 +39,7 @@ fi
 # Two cores at most: the machine is shared.
 jobs=$(( $(nproc) < 2 ? $(nproc) : 2 ))
 cmake -S "$here/.." -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j"$jobs" --target tamvex_bench_suite tamvex_bench_mark like_bench tamvex_bench_variants tamvex_bench_extended tamvex-cli >/dev/null
+cmake --build "$build" -j"$jobs" --target tamvex_bench_suite tamvex_bench_mark like_bench tamvex_bench_variants tamvex_bench_extended tamvex_bench_parallels tamvex_bench_window tamvex-cli >/dev/null
 /usr/bin/python3 "$here/suite/make_corpus.py" --scale "$scale" "$corpora"
 
 echo
@@ -72,6 +72,20 @@ echo
 /usr/bin/python3 "$here/process/bench_processes.py" --cli "$build/tamvex/tamvex-cli" \
   --suite-json "$results/suite.json" --json "$results/process.json" "$big"
 
+echo
+echo "## Parallel passages: edited copies planted into a copy of the big corpus"
+echo
+"$build/bench/parallels/tamvex_bench_parallels" "$build/tamvex/tamvex-cli" "$big" "$build/parallels-work"
+
+# The distribution of a frequent and a rare term (its default terms are the
+# poetry corpus's words).
+stats_dir="$corpora/poetry-big"
+[ -f "$stats_dir/jst.mdb" ] || stats_dir="$big"
+echo
+echo "## Whole processes: tamvex-cli stats"
+echo
+/usr/bin/python3 "$here/stats/bench_stats.py" --cli "$build/tamvex/tamvex-cli" --json "$results/stats.json" "$stats_dir"
+
 if [ "$peers" = yes ]; then
   bash "$here/peers/install.sh"
   echo
@@ -80,6 +94,18 @@ if [ "$peers" = yes ]; then
   /usr/bin/python3 "$here/peers/bench_peers.py" --cli "$build/tamvex/tamvex-cli" \
     --suite-bin "$build/bench/suite/tamvex_bench_suite" --work "$build/peers-work" --json "$results/peers.json" "$big"
 fi
+
+echo
+echo "## The main window: the reader's input to the page"
+echo
+# The suite's frequent character of the big corpus; on the display there is
+# (Xvfb), else offscreen; the window writes its index and pages into a copy.
+term=$(/usr/bin/python3 -c 'import json, sys
+c = [c for c in json.load(open(sys.argv[1]))["corpora"] if c["name"] == sys.argv[2]]
+q = [q for q in (c[0]["queries"] if c else []) if q["label"] == "1 term, 1 char, frequent"]
+print(q[0]["box"] if q else "風")' "$results/suite.json" "$(basename "$big")")
+QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-$([ -n "${DISPLAY:-}" ] && echo xcb || echo offscreen)}" \
+  "$build/bench/window/tamvex_bench_window" --runs 3 --term "$term" --json "$results/window.json" "$big" "$build/window-work"
 
 echo
 echo "## Goals"

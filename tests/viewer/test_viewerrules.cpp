@@ -11,6 +11,7 @@
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(KeyAction)
+Q_DECLARE_METATYPE(std::optional<SearchMode>)
 
 class TestViewerRules : public QObject {
     Q_OBJECT
@@ -48,30 +49,31 @@ void TestViewerRules::splitsTerms()
 
 void TestViewerRules::displayTerms_data()
 {
-    QTest::addColumn<QString>("lastMode");
+    QTest::addColumn<std::optional<SearchMode>>("lastMode");
     QTest::addColumn<QString>("query");
     QTest::addColumn<QString>("terms");
 
+    const std::optional<SearchMode> mod1 = SearchMode::ListAll, mod3 = SearchMode::AllTermsWithMinus,
+                                    mod3a = SearchMode::AllTerms, mod4 = SearchMode::AnyTerm;
     const QString long150 = QString(150, u'熱');
-    QTest::newRow("mod3 drops the prefix") << u"mod3"_s << u"-發熱 頭痛"_s << u"發熱 頭痛"_s;
-    QTest::newRow("mod4 drops the prefix") << u"mod4"_s << u"  +發熱 頭痛 "_s << u"發熱 頭痛"_s;
-    QTest::newRow("mod3a keeps all") << u"mod3a"_s << u"發熱 頭痛"_s << u"發熱 頭痛"_s;
-    QTest::newRow("mod1, empty box") << u"mod1"_s << QString() << QString();
-    QTest::newRow("no search yet") << QString() << u"   發熱   "_s << u"發熱"_s;
-    QTest::newRow("mode names are case-sensitive") << u"MOD3"_s << u"-發熱"_s << u"-發熱"_s;
-    QTest::newRow("only blanks are trimmed") << u"mod1"_s << u"\t發熱\u3000"_s << u"\t發熱\u3000"_s;
-    QTest::newRow("edited box without prefix") << u"mod3"_s << u"咳嗽"_s << u"嗽"_s;
-    QTest::newRow("prefix alone") << u"mod4"_s << u" + "_s << QString();
-    QTest::newRow("second branch stops after 100") << u"mod4"_s << long150 << QString(100, u'熱');
+    QTest::newRow("mod3 drops the prefix") << mod3 << u"-發熱 頭痛"_s << u"發熱 頭痛"_s;
+    QTest::newRow("mod4 drops the prefix") << mod4 << u"  +發熱 頭痛 "_s << u"發熱 頭痛"_s;
+    QTest::newRow("mod3a keeps all") << mod3a << u"發熱 頭痛"_s << u"發熱 頭痛"_s;
+    QTest::newRow("mod1, empty box") << mod1 << QString() << QString();
+    QTest::newRow("no search yet") << std::optional<SearchMode>() << u"   發熱   "_s << u"發熱"_s;
+    QTest::newRow("only blanks are trimmed") << mod1 << u"\t發熱\u3000"_s << u"\t發熱\u3000"_s;
+    QTest::newRow("edited box without prefix") << mod3 << u"咳嗽"_s << u"嗽"_s;
+    QTest::newRow("prefix alone") << mod4 << u" + "_s << QString();
+    QTest::newRow("second branch stops after 100") << mod4 << long150 << QString(100, u'熱');
     QTest::newRow("pair at position 101 is not split")
-        << u"mod3"_s << (u"-"_s + QString(99, u'熱') + u"\U00020000"_s) << QString(99, u'熱');
+        << mod3 << (u"-"_s + QString(99, u'熱') + u"\U00020000"_s) << QString(99, u'熱');
     QTest::newRow("pair at position 100 is kept")
-        << u"mod3"_s << (u"-"_s + QString(98, u'熱') + u"\U00020000熱"_s) << (QString(98, u'熱') + u"\U00020000"_s);
+        << mod3 << (u"-"_s + QString(98, u'熱') + u"\U00020000熱"_s) << (QString(98, u'熱') + u"\U00020000"_s);
 }
 
 void TestViewerRules::displayTerms()
 {
-    QFETCH(QString, lastMode);
+    QFETCH(std::optional<SearchMode>, lastMode);
     QFETCH(QString, query);
     QFETCH(QString, terms);
     QCOMPARE(::displayTerms(lastMode, query), terms);

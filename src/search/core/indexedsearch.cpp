@@ -10,14 +10,6 @@
 
 namespace {
 
-bool groupMatches(const PatternGroup &group, std::string_view value)
-{
-    for (const LikePattern &pattern : group.patterns)
-        if (pattern.matches(value) != group.all)
-            return !group.all;
-    return group.all;
-}
-
 bool isSet(const std::atomic<bool> *flag)
 {
     return flag && flag->load(std::memory_order_relaxed);
@@ -36,7 +28,7 @@ std::optional<Roaring> confirm(const CollectionIndex &index, const PatternGroup 
     const bool read = readIndexedContent(db.value().get(), index,
                                          std::vector<std::uint32_t>(candidates.begin(), candidates.end()), cancel,
                                          [&](std::uint32_t ordinal, std::string_view content) {
-                                             if (groupMatches(group, content))
+                                             if (group.matches(content))
                                                  kept.add(ordinal);
                                              return true;
                                          });

@@ -9,12 +9,23 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 // A group of like patterns joined by one operator: all must match, or any.
 struct PatternGroup {
     bool all = true;
     std::vector<LikePattern> patterns;
+
+    // Whether content (UTF-8, as SQLite hands it to the matcher) is in the
+    // result: all patterns match it, or any.
+    bool matches(std::string_view content) const
+    {
+        for (const LikePattern &pattern : patterns)
+            if (pattern.matches(content) != all)
+                return !all;
+        return all;
+    }
 };
 
 // The order of the rows of a statement answered from the catalogue of a

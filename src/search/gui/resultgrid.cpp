@@ -82,6 +82,13 @@ void ResultGrid::setDataSource(ResultRows rows)
     moveCurrent(1, 0, false);
 }
 
+void ResultGrid::extendDataSource(ResultRows rows)
+{
+    m_syncing = true;
+    m_model->extend(std::move(rows));
+    m_syncing = false;
+}
+
 const ResultRows &ResultGrid::DataSource() const
 {
     return m_model->records();

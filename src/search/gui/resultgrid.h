@@ -27,6 +27,10 @@ public:
     // RowColChange. An empty set leaves one empty record row.
     void setDataSource(ResultRows rows);
     const ResultRows &DataSource() const;
+    // Takes the whole result of a search whose first rows the list holds:
+    // rows must begin with the rows bound. The current cell, the selection
+    // and the scroll position stay, and no RowColChange is raised.
+    void extendDataSource(ResultRows rows);
 
     int Rows() const; // header row included
     int Cols() const;

@@ -17,6 +17,21 @@ void ResultGridModel::bind(ResultRows rows)
     endResetModel();
 }
 
+void ResultGridModel::extend(ResultRows rows)
+{
+    const auto held = static_cast<int>(m_rows.size());
+    const auto total = static_cast<int>(rows.size());
+    if (total <= held) {
+        m_rows = std::move(rows); // the same rows
+        if (m_rows.empty())
+            m_rows.emplace_back();
+        return;
+    }
+    beginInsertRows(QModelIndex(), held, total - 1);
+    m_rows = std::move(rows);
+    endInsertRows();
+}
+
 const QString &ResultGridModel::field(const ResultRow &row, int col)
 {
     return col == 0 ? row.subject : row.htm;

@@ -23,6 +23,10 @@ public:
     // field names of the source, as a freshly bound list shows them.
     void bind(ResultRows rows);
     const ResultRows &records() const { return m_rows; }
+    // Takes over rows that begin with the rows held (the whole result of
+    // a search whose first rows are shown): the rows beyond are inserted,
+    // so that the view keeps its current cell, selection and scroll.
+    void extend(ResultRows rows);
 
     // Grid coordinates: row 0 is the header. Out of range gives empty text.
     QString cellText(int gridRow, int col) const;

@@ -35,6 +35,9 @@ struct BuildOptions {
     // not fit the memory budget; empty: keep everything in memory.
     QString scratchFolder;
     std::uint64_t memoryBudget = 512ull << 20;
+    // Called once on the calling thread when the records' order, titles and
+    // page paths have been read, before any posting is collected.
+    std::function<void(const CatalogueData &)> catalogueRead;
 };
 
 // Numbers the records of maindata in result order (date descending, ties by

@@ -7,6 +7,20 @@
 
 #include <exception>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+// A build in the background yields to the reader's own work: the search
+// and the window come first on a machine of few cores. Threads the build
+// starts from here inherit the niceness (it is per thread on Linux).
+void yieldToForeground()
+{
+    (void)::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 10);
+}
+}
+
 TermIndexRegistry::TermIndexRegistry(QString keepFolder, IndexBuilding building)
     : m_keepFolder(std::move(keepFolder)), m_building(building)
 {
@@ -45,8 +59,10 @@ std::shared_ptr<const CollectionIndex> TermIndexRegistry::indexFor(const QString
         QFile::remove(keptPath(m_ready->stamp()));
         m_ready.reset();
     }
-    if (m_ready && m_ready->stamp() == stamp)
+    if (m_ready && m_ready->stamp() == stamp) {
+        m_provisional.reset();
         return m_ready;
+    }
     m_ready.reset();
     if (!m_running) {
         if (auto kept = openKept(stamp))
@@ -58,7 +74,8 @@ std::shared_ptr<const CollectionIndex> TermIndexRegistry::indexFor(const QString
 }
 
 Status TermIndexRegistry::build(const QString &dbPath, const FileStamp &stamp,
-                                const std::function<void(const BuildProgress &)> &progress, sqlite3 *rows)
+                                const std::function<void(const BuildProgress &)> &progress, sqlite3 *rows,
+                                std::function<void(const CatalogueData &)> catalogueRead)
 {
     if (m_keepFolder.isEmpty())
         return Failure{FailureNumber::DatabaseOpen,
@@ -70,6 +87,7 @@ Status TermIndexRegistry::build(const QString &dbPath, const FileStamp &stamp,
     options.cancel = &m_cancel;
     options.progress = progress;
     options.scratchFolder = m_keepFolder;
+    options.catalogueRead = std::move(catalogueRead);
     // A connection is read on one thread only.
     if (rows)
         options.threads = 1;
@@ -96,9 +114,16 @@ void TermIndexRegistry::startWorker(const QString &dbPath, const FileStamp &stam
         m_worker.join(); // finished already: m_running is false
     m_running = true;
     m_worker = std::thread([this, dbPath, stamp, rows = std::move(rows)] {
-        const Status built = build(dbPath, stamp, {}, rows.get());
+        yieldToForeground();
+        const Status built = build(dbPath, stamp, {}, rows.get(), [this, stamp](const CatalogueData &catalogue) {
+            // A Jet file's rows are only in the build's own copy.
+            if (stamp.sqlite && !provisionalCatalogue(stamp.path))
+                keepProvisionalCatalogue(stamp, std::make_shared<const CatalogueData>(catalogue));
+        });
         std::lock_guard lock(m_mutex);
-        if (!built.ok())
+        if (built.ok())
+            m_provisional.reset(); // the index is there to be opened
+        else
             m_failedStamp = stamp;
         m_running = false;
     });
@@ -134,6 +159,27 @@ Result<std::shared_ptr<const CollectionIndex>> TermIndexRegistry::buildNow(
         return Failure{FailureNumber::DatabaseOpen, QCoreApplication::translate("TermIndexRegistry", "The index of '%1' could not be read back.").arg(dbPath)};
     std::lock_guard lock(m_mutex);
     return m_ready = kept;
+}
+
+void TermIndexRegistry::keepProvisionalCatalogue(const FileStamp &stamp, std::shared_ptr<const CatalogueData> catalogue)
+{
+    std::lock_guard lock(m_mutex);
+    m_provisional = std::move(catalogue);
+    m_provisionalStamp = stamp;
+}
+
+std::shared_ptr<const CatalogueData> TermIndexRegistry::provisionalCatalogue(const QString &dbPath)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_provisional)
+            return nullptr;
+    }
+    if (hasPendingWrites(dbPath))
+        return nullptr;
+    const FileStamp stamp = FileStamp::of(dbPath);
+    std::lock_guard lock(m_mutex);
+    return m_provisional && stamp.valid() && stamp == m_provisionalStamp ? m_provisional : nullptr;
 }
 
 void TermIndexRegistry::waitUntilIdle()

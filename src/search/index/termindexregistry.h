@@ -44,13 +44,23 @@ public:
                                                             const std::function<void(const BuildProgress &)> &progress = {},
                                                             std::shared_ptr<sqlite3> rows = nullptr);
 
+    // Until the index of the database at dbPath, as it is now, is ready:
+    // its records in result order with their titles and page paths (the
+    // rows of a list-all, the order of every other result), as a list-all
+    // or the background build read them. nullptr when none was read from
+    // the file as it is now.
+    std::shared_ptr<const CatalogueData> provisionalCatalogue(const QString &dbPath);
+    // Keeps catalogue, read from the file whose stamp is given, for
+    // provisionalCatalogue().
+    void keepProvisionalCatalogue(const FileStamp &stamp, std::shared_ptr<const CatalogueData> catalogue);
+
     // Waits until no worker runs (tests and benchmarks).
     void waitUntilIdle();
 
 private:
     std::shared_ptr<const CollectionIndex> openKept(const FileStamp &stamp);
     Status build(const QString &dbPath, const FileStamp &stamp, const std::function<void(const BuildProgress &)> &progress,
-                 sqlite3 *rows);
+                 sqlite3 *rows, std::function<void(const CatalogueData &)> catalogueRead = {});
     void startWorker(const QString &dbPath, const FileStamp &stamp, std::shared_ptr<sqlite3> rows);
     QString keptPath(const FileStamp &stamp) const;
 
@@ -58,6 +68,8 @@ private:
     IndexBuilding m_building;
     std::mutex m_mutex;
     std::shared_ptr<const CollectionIndex> m_ready;
+    std::shared_ptr<const CatalogueData> m_provisional; // of m_provisionalStamp, while the build runs
+    FileStamp m_provisionalStamp;
     FileStamp m_failedStamp; // a stamp whose build failed: not tried again
     std::thread m_worker;
     std::atomic<bool> m_running{false};

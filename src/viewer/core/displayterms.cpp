@@ -1,8 +1,8 @@
 #include "displayterms.h"
 
-bool usesSecondBranch(const QString &lastMode)
+bool usesSecondBranch(std::optional<SearchMode> lastMode)
 {
-    return lastMode == QLatin1String("mod3") || lastMode == QLatin1String("mod4");
+    return lastMode == SearchMode::AllTermsWithMinus || lastMode == SearchMode::AnyTerm;
 }
 
 QString firstBranchTerms(const QString &queryText)
@@ -25,7 +25,7 @@ QString secondBranchTerms(const QString &queryText)
     return trimmed.mid(begin, end - begin);
 }
 
-QString displayTerms(const QString &lastMode, const QString &queryText)
+QString displayTerms(std::optional<SearchMode> lastMode, const QString &queryText)
 {
     return usesSecondBranch(lastMode) ? secondBranchTerms(queryText) : firstBranchTerms(queryText);
 }

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "blanks.h"
+#include "queryplan.h"
 
 #include <QString>
 
+#include <optional>
+
 // True for the modes whose query begins with a one-character prefix
-// ("mod3", "mod4"; exact and case-sensitive); every other value, the empty
-// one included, takes the first branch.
-bool usesSecondBranch(const QString &lastMode);
+// ("mod3", "mod4"); the others, and no mode (no search yet), take the
+// first branch.
+bool usesSecondBranch(std::optional<SearchMode> lastMode);
 
 // Terms text of the first branch: the query box text trimmed.
 QString firstBranchTerms(const QString &queryText);
@@ -19,7 +22,7 @@ QString firstBranchTerms(const QString &queryText);
 QString secondBranchTerms(const QString &queryText);
 
 // The terms text the record display hands to the page writer.
-QString displayTerms(const QString &lastMode, const QString &queryText);
+QString displayTerms(std::optional<SearchMode> lastMode, const QString &queryText);
 
 // Caption of the record-number label: "第" + row in decimal + "筆".
 QString ctCaption(qint32 row);

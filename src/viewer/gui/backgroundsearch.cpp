@@ -1,12 +1,23 @@
 #include "backgroundsearch.h"
 
 #include "concordancequery.h"
+#include "earlyrows.h"
+#include "searchmessages.h"
 
 #include <QThread>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <future>
+#include <mutex>
+
+namespace {
+// How long a search looks for its first rows before it leaves them to the
+// whole search: a term found early in the order takes a few milliseconds.
+constexpr std::chrono::milliseconds FirstRowsBudget{100};
+}
 
 struct BackgroundSearch::Run {
     bool isSearch = true;
@@ -20,6 +31,28 @@ struct BackgroundSearch::Run {
     std::shared_future<void> ended = endedPromise.get_future().share();
     std::unique_ptr<QThread> worker;
     bool reported = false;
+    BackgroundSearch *owner = nullptr;
+
+    // Between the worker and the runner's thread.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool workDone = false;
+    bool hasFirstRows = false;
+    SearchOutcome firstRows;
+    bool firstRowsReported = false; // the runner's thread only
+
+    // On the worker: hands the first rows of the search over.
+    void offerFirstRows(SearchOutcome outcome)
+    {
+        {
+            std::lock_guard lock(mutex);
+            firstRows = std::move(outcome);
+            hasFirstRows = true;
+        }
+        changed.notify_all();
+        QMetaObject::invokeMethod(owner, [owner = owner, generation = generation] { owner->reportFirstRows(generation); },
+                                  Qt::QueuedConnection);
+    }
 };
 
 BackgroundSearch::BackgroundSearch(QObject *parent) : QObject(parent)
@@ -37,8 +70,25 @@ BackgroundSearch::~BackgroundSearch()
 quint64 BackgroundSearch::search(const QueryPlan &plan, const DatabaseLocation &location, TermIndexRegistry *index,
                                  Wait wait)
 {
-    return search([plan, location, index](const SearchCancel *cancel) { return runSearch(plan, location, index, cancel); },
-                  wait);
+    auto run = std::make_shared<Run>();
+    // A search waited for to its end takes a whole early answer only.
+    const std::size_t firstRows = wait == Wait::Moment ? FirstRowCount : 0;
+    run->work = [plan, location, index, firstRows](Run &self) {
+        if (index) {
+            if (auto first = earlyResultRows(location, plan.SqlText, *index, firstRows, FirstRowsBudget,
+                                             self.cancel.flag())) {
+                if (first->complete) {
+                    self.searchOutcome = first->rows.empty()
+                        ? SearchOutcome{SearchEnd::NoRows, {}, noResultMessage(plan.TermsText), {}}
+                        : SearchOutcome{SearchEnd::Rows, std::move(first->rows), {}, {}};
+                    return;
+                }
+                self.offerFirstRows(SearchOutcome{SearchEnd::Rows, std::move(first->rows), {}, {}});
+            }
+        }
+        self.searchOutcome = runSearch(plan, location, index, &self.cancel);
+    };
+    return start(std::move(run), wait);
 }
 
 quint64 BackgroundSearch::search(SearchJob job, Wait wait)
@@ -75,6 +125,7 @@ quint64 BackgroundSearch::read(ReadJob job, Wait wait)
 quint64 BackgroundSearch::start(std::shared_ptr<Run> run, Wait wait)
 {
     run->generation = ++m_generation;
+    run->owner = this;
     // One read of the collection at a time: the term index checks its
     // blocks on first use, and a Jet file's kept copy is one connection.
     // Reads still running before this one have been abandoned or are
@@ -88,19 +139,39 @@ quint64 BackgroundSearch::start(std::shared_ptr<Run> run, Wait wait)
         for (const auto &before : earlier)
             before.wait();
         self->work(*self);
+        {
+            std::lock_guard lock(self->mutex);
+            self->workDone = true;
+        }
+        self->changed.notify_all();
         self->endedPromise.set_value();
         // The runner waits for its workers before it goes: it is there.
         QMetaObject::invokeMethod(this, [this, generation] { report(generation); }, Qt::QueuedConnection);
     }));
     m_runs.push_back(run);
     run->worker->start();
-    const bool ended = wait == Wait::ToTheEnd ? run->worker->wait() : run->worker->wait(PatienceMs);
+    bool ended = false;
+    if (wait == Wait::ToTheEnd) {
+        ended = run->worker->wait();
+    } else {
+        // Until the read ends or hands over its first rows.
+        std::unique_lock lock(run->mutex);
+        run->changed.wait_for(lock, std::chrono::milliseconds(PatienceMs),
+                              [&] { return run->workDone || run->hasFirstRows; });
+        ended = run->workDone;
+        lock.unlock();
+        if (ended)
+            run->worker->wait(); // it is just past its work
+    }
     if (ended) {
         report(generation);
-    } else if (!m_waiting) {
+        return generation;
+    }
+    if (!m_waiting) {
         m_waiting = true;
         Q_EMIT waitingChanged(true);
     }
+    reportFirstRows(generation);
     return generation;
 }
 
@@ -130,6 +201,24 @@ void BackgroundSearch::report(quint64 generation)
             run->concordanceOutcome = ConcordanceOutcome{ConcordanceEnd::Cancelled, {}, {}};
         Q_EMIT concordanceFinished(run->generation, run->concordanceOutcome);
     }
+}
+
+void BackgroundSearch::reportFirstRows(quint64 generation)
+{
+    const auto found = std::find_if(m_runs.begin(), m_runs.end(),
+                                    [generation](const auto &run) { return run->generation == generation; });
+    if (found == m_runs.end() || (*found)->firstRowsReported || (*found)->cancel.cancelled())
+        return; // reported already, ended, or abandoned
+    Run &run = **found;
+    SearchOutcome outcome;
+    {
+        std::lock_guard lock(run.mutex);
+        if (!run.hasFirstRows)
+            return;
+        outcome = std::move(run.firstRows);
+    }
+    run.firstRowsReported = true;
+    Q_EMIT firstRows(generation, outcome);
 }
 
 void BackgroundSearch::abandon()

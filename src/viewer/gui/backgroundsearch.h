@@ -35,8 +35,14 @@ public:
 
     // Starts runSearch(plan, location, index) and returns its generation,
     // which finished() names. The registry must outlive the run or
-    // abandonAndWait().
+    // abandonAndWait(). While the index is still being built, a search
+    // started with Wait::Moment reports the first rows of its result by
+    // firstRows() as soon as they are found (earlyResultRows), and the
+    // whole result later by finished(), whose rows begin with them; a
+    // list of every record is answered whole from the order read first.
     quint64 search(const QueryPlan &plan, const DatabaseLocation &location, TermIndexRegistry *index, Wait wait);
+    // The most rows firstRows() hands over: more than a screen of the list.
+    static constexpr std::size_t FirstRowCount = 200;
     // The same for a search of another kind (an extended query): job is
     // called on the worker with the run's cancel token.
     using SearchJob = std::function<SearchOutcome(const SearchCancel *cancel)>;
@@ -77,6 +83,9 @@ public:
 Q_SIGNALS:
     // A search ended (outcome.end Cancelled when it was abandoned).
     void finished(quint64 generation, const SearchOutcome &outcome);
+    // The first rows of a search still running (outcome.end Rows), before
+    // its finished(); never for one abandoned.
+    void firstRows(quint64 generation, const SearchOutcome &outcome);
     // A concordance read ended (Cancelled when it was abandoned).
     void concordanceFinished(quint64 generation, const ConcordanceOutcome &outcome);
     // A read started by read() ended; abandoned when it was abandoned (what
@@ -89,6 +98,7 @@ private:
     struct Run;
     quint64 start(std::shared_ptr<Run> run, Wait wait);
     void report(quint64 generation);
+    void reportFirstRows(quint64 generation);
 
     std::vector<std::shared_ptr<Run>> m_runs; // oldest first
     quint64 m_generation = 0;

@@ -70,14 +70,15 @@ FrmTamvexMain::FrmTamvexMain() : TamvexForm(QStringLiteral("FrmTamvexMain"))
     // own made.
     connect(m_search, &BackgroundSearch::finished, m_search,
             [this](quint64 generation, const SearchOutcome &outcome) { searchFinished(generation, outcome); });
+    connect(m_search, &BackgroundSearch::firstRows, m_search,
+            [this](quint64 generation, const SearchOutcome &outcome) { searchFirstRows(generation, outcome); });
     connect(m_search, &BackgroundSearch::concordanceFinished, m_search,
             [this](quint64 generation, const ConcordanceOutcome &outcome) { concordanceFinished(generation, outcome); });
     m_narrowing = new ListNarrowing(this, m_Grd1, [this](const ResultRows &rows) { bindRows(rows); });
     m_distribution = new DistributionLink(this, m_search, m_narrowing,
                                           DistributionLink::Hooks{[this] { return searchLocation(); },
                                                                   [this]() -> const ListedSearch & { return m_listed; },
-                                                                  [this] { return m_index.get(); },
-                                                                  [this] { return isVisible(); }});
+                                                                  [this] { return m_index.get(); }});
     m_zoom = new PageZoom(this, m_LblDesc, m_Grd1);
     // A page loads at the browser's zoom of its own; it takes the window's.
     connect(m_LblDesc, &QWebEngineView::loadFinished, m_zoom, [this] { m_LblDesc->setZoomFactor(m_zoom->factor()); });
@@ -216,6 +217,10 @@ void FrmTamvexMain::searchFinished(quint64 generation, const SearchOutcome &outc
         return; // one this window replaced or abandoned
     const PendingSearch done = std::move(*m_pending);
     m_pending.reset();
+    // Its first rows on show, the search did not run to its end: they stay,
+    // and the count says so.
+    if (done.firstRowsShown && outcome.end != SearchEnd::Rows)
+        setCount(CountOf::RowsSoFar);
     if (outcome.end == SearchEnd::Cancelled)
         return;
     m_lastEnd = outcome.end;
@@ -227,7 +232,8 @@ void FrmTamvexMain::searchFinished(quint64 generation, const SearchOutcome &outc
         MessageBox::show(outcome.message);
         break;
     case SearchEnd::Rows:
-        showRows(outcome, done.search);
+        if (!done.firstRowsShown || !completeRows(outcome))
+            showRows(outcome, done.search, true);
         break;
     case SearchEnd::Cancelled:
         return;
@@ -248,7 +254,33 @@ DatabaseLocation FrmTamvexMain::searchLocation() const
     return DatabaseLocation{modTamvex::dataSourceOf(modTamvex::ConnectionString), m_workFolder};
 }
 
-void FrmTamvexMain::showRows(const SearchOutcome &outcome, const ListedSearch &search)
+void FrmTamvexMain::searchFirstRows(quint64 generation, const SearchOutcome &outcome)
+{
+    if (!m_pending || m_pending->generation != generation || outcome.end != SearchEnd::Rows)
+        return;
+    m_pending->firstRowsShown = true;
+    showRows(outcome, m_pending->search, false);
+}
+
+// The whole result of a search whose first rows are on show: the rows
+// beyond them join the list, which keeps its current row, and the page on
+// show stays. False (nothing done) when the result does not begin with the
+// rows on show.
+bool FrmTamvexMain::completeRows(const SearchOutcome &outcome)
+{
+    const ResultRows &shown = m_Grd1->DataSource();
+    if (outcome.rows.size() < shown.size())
+        return false;
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        if (shown[i].subject != outcome.rows[i].subject || shown[i].htm != outcome.rows[i].htm)
+            return false;
+    m_Grd1->extendDataSource(outcome.rows);
+    setCount(CountOf::AllRows);
+    followListedSearch();
+    return true;
+}
+
+void FrmTamvexMain::showRows(const SearchOutcome &outcome, const ListedSearch &search, bool whole)
 {
     m_Grd1->setDataSource(outcome.rows);
     m_Grd1->setTextArray(0, kSearchHeader);
@@ -260,11 +292,18 @@ void FrmTamvexMain::showRows(const SearchOutcome &outcome, const ListedSearch &s
     else
         m_Grd1->SetFocus();
     // An extended query's rows are listed as an all-terms search lists them.
-    LastMode = searchModeText(search.extended ? SearchMode::AllTerms : search.plan.mode);
+    LastMode = search.extended ? SearchMode::AllTerms : search.plan.mode;
     m_listed = search;
-    m_narrowing->forget();
-    updateCount();
+    m_narrowing->listed();
+    setCount(whole ? CountOf::AllRows : CountOf::NotYet);
     Grd1_RowColChange();
+    if (whole)
+        followListedSearch();
+}
+
+// The windows that show the listed search follow it.
+void FrmTamvexMain::followListedSearch()
+{
     // An open concordance follows the listed search, and so does one still
     // being read for the search listed before (F9 while this one ran).
     if (m_concordance && (m_concordance->isVisible() || m_pendingLines))
@@ -320,9 +359,14 @@ void FrmTamvexMain::Grd1_RowColChange()
             start->Show();
         }
     }
-    // When the temporary page could not be written, the selected record's
-    // own page (unmarked) is shown rather than whatever the file held before;
-    // with no page to show at all, an empty one.
+    showWrittenPage(report);
+}
+
+// When the temporary page could not be written, the record's own page
+// (unmarked) is shown rather than whatever the file held before; with no
+// page to show at all, an empty one.
+void FrmTamvexMain::showWrittenPage(const HighlightReport &report)
+{
     m_showingHelp = false;
     if (report.tempPageWritten)
         m_shown = ShownRecord{TempPagePath, report.marks, report.terms};
@@ -354,16 +398,14 @@ void FrmTamvexMain::returnFromHelp()
     navigate(m_shown.path);
 }
 
-void FrmTamvexMain::showMarkedPage(const QString &pagePath, const QStringList &terms, const PageMarking &mark)
+void FrmTamvexMain::showMarkedPage(const QString &subject, const QString &pagePath, const QStringList &terms,
+                                   const PageMarking &mark)
 {
-    const HighlightReport report = writeHighlightedPageReport(ProgramFolder(), TempPagePath, pagePath, terms, mark);
-    m_showingHelp = false;
-    if (report.tempPageWritten)
-        m_shown = ShownRecord{TempPagePath, report.marks, report.terms};
-    else
-        m_shown = ShownRecord{report.pageRead ? report.recordPage : QString(), {}, {}};
-    m_pageHits->setPage(m_shown.marks, m_shown.terms);
-    navigate(m_shown.path);
+    // A record the list holds becomes its current row (shown with the
+    // search's marks, then written again below with these).
+    if (const int row = concordanceRow(*m_Grd1, m_Grd1->Row(), subject, pagePath); row > 0 && row != m_Grd1->Row())
+        m_Grd1->setRow(row);
+    showWrittenPage(writeHighlightedPageReport(ProgramFolder(), TempPagePath, pagePath, terms, mark));
     m_pageHits->goTo(0);
     Show();
 }
@@ -373,11 +415,23 @@ void FrmTamvexMain::addPageAction(QAction *action)
     m_pageMenu->addAction(action);
 }
 
+void FrmTamvexMain::setCount(CountOf what)
+{
+    m_countOf = what;
+    updateCount();
+}
+
 void FrmTamvexMain::updateCount()
 {
     const int records = m_Grd1->Rows() - 1;
-    const QString text = m_listed.query.isEmpty() ? tr("%L1 records").arg(records)
-                                                  : tr("%L1 records for «%2»").arg(records).arg(m_listed.query);
+    QString text; // none while only the first rows are known
+    if (m_countOf == CountOf::RowsSoFar)
+        text = tr("%L1 records so far for «%2»: the search was stopped").arg(records).arg(m_listed.query);
+    else if (m_countOf == CountOf::AllRows)
+        text = m_listed.query.isEmpty() ? tr("%L1 records").arg(records)
+                                        : tr("%L1 records for «%2»").arg(records).arg(m_listed.query);
+    if (m_distribution && m_countOf == CountOf::AllRows)
+        text += m_distribution->orderNote(); // the list ordered by hits says so
     m_count->setToolTip(text);
     m_count->setText(m_count->fontMetrics().elidedText(text, Qt::ElideRight, m_count->width() - 8));
 }

@@ -134,10 +134,12 @@ public:
     DatabaseLocation collectionLocation() const { return searchLocation(); }
     TermIndexRegistry *termIndex() const { return m_index.get(); }
     // Shows a record's page marked by mark, its first mark the page's
-    // current hit (a place found in any record of the collection, not only
-    // the listed ones: the list and its current row stay as they are).
-    // terms: what the marks count in.
-    void showMarkedPage(const QString &pagePath, const QStringList &terms, const PageMarking &mark);
+    // current hit: a place found in any record of the collection. When the
+    // list holds the record (subject and page path), its row becomes
+    // current; otherwise the list stays as it is. terms: what the marks
+    // count in.
+    void showMarkedPage(const QString &subject, const QString &pagePath, const QStringList &terms,
+                        const PageMarking &mark);
 
     // The page the browser was last asked to show (a file path; empty for
     // the empty page).
@@ -163,6 +165,7 @@ private:
         quint64 generation = 0;
         ListedSearch search;
         std::optional<QString> historyEntry; // the search button's captured text
+        bool firstRowsShown = false;          // the list holds the first rows of its result
     };
     enum class ConcordancePurpose { Open, Follow };
     struct PendingConcordance {
@@ -175,8 +178,15 @@ private:
     void applyLayout(WindowLayout layout);
     void placeFixed();
     void placeReader();
+    // What the count of listed records says: all of them, nothing yet (the
+    // first rows of a search still running), or the rows listed so far of
+    // a search that was stopped.
+    enum class CountOf { AllRows, NotYet, RowsSoFar };
+    void setCount(CountOf what);
     void updateCount();
     void returnFromHelp();
+    // Shows the page a writing of the highlighted page reports.
+    void showWrittenPage(const HighlightReport &report);
     QString helpPath() const;
     void navigate(const QString &path);
     void printCurrentRow();
@@ -184,7 +194,11 @@ private:
     DatabaseLocation searchLocation() const;
     bool startSearch(std::optional<QString> historyEntry);
     void searchFinished(quint64 generation, const SearchOutcome &outcome);
-    void showRows(const SearchOutcome &outcome, const ListedSearch &search);
+    void searchFirstRows(quint64 generation, const SearchOutcome &outcome);
+    // whole: the rows are the search's whole result (else its first rows).
+    void showRows(const SearchOutcome &outcome, const ListedSearch &search, bool whole);
+    bool completeRows(const SearchOutcome &outcome);
+    void followListedSearch();
     void finishListAll();
     void bindRows(const ResultRows &rows);
     void openConcordance();
@@ -207,6 +221,7 @@ private:
     PagePrinter *m_pagePrinter = nullptr;
     PageContextMenu *m_pageMenu = nullptr;
     WindowLayout m_layout = WindowLayout::Fixed;
+    CountOf m_countOf = CountOf::AllRows;
     // The record page on show, for the way back from the help page.
     struct ShownRecord {
         QString path;
@@ -218,7 +233,7 @@ private:
 
     // Fields, by the names the program gives them.
     int TermIndex = 0; // term clauses of the last search's statement
-    QString LastMode;  // mode of the last search that found rows
+    std::optional<SearchMode> LastMode; // mode of the last search that found rows (searchModeText names it)
     QString LastHistoryEntry;
     QString TempPagePath;
 

@@ -37,6 +37,7 @@ private Q_SLOTS:
     void asCreatedHoldsHeaderAndOneEmptyRow();
     void bindingReplacesRowsAndResetsCurrentCellQuietly();
     void bindingKeepsColumnWidths();
+    void extendingKeepsCurrentCellAndScroll();
     void textArrayAddressesCellsByFlatIndex();
     void currentCellChanges_data();
     void currentCellChanges();
@@ -94,6 +95,35 @@ void TestResultGrid::bindingReplacesRowsAndResetsCurrentCellQuietly()
     m_grid->setDataSource({});
     QCOMPARE(m_grid->Rows(), 2);
     QCOMPARE(m_grid->Row(), 1);
+}
+
+// The whole result after its first rows: the reader may have moved and
+// scrolled meanwhile, and the record on show must not be shown again.
+void TestResultGrid::extendingKeepsCurrentCellAndScroll()
+{
+    m_grid->setDataSource(numberedRows(60));
+    m_grid->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_grid.get()));
+    QVERIFY(m_grid->setRow(40));
+    QVERIFY(m_grid->setCol(1));
+    const int scrolled = m_grid->verticalScrollBar()->value();
+    QVERIFY(scrolled > 0);
+    QSignalSpy changes(m_grid.get(), &ResultGrid::RowColChange);
+
+    m_grid->extendDataSource(numberedRows(5000));
+    QCOMPARE(m_grid->Rows(), 5001);
+    QCOMPARE(m_grid->TextMatrix(5000, 0), QStringLiteral(u"標題5000"));
+    QCOMPARE(m_grid->Row(), 40);
+    QCOMPARE(m_grid->Col(), 1);
+    QCOMPARE(m_grid->currentIndex().row(), 39);
+    QCOMPARE(m_grid->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(m_grid->selectionModel()->selectedRows().front().row(), 39);
+    QCOMPARE(m_grid->verticalScrollBar()->value(), scrolled);
+    QCOMPARE(changes.count(), 0);
+    // The new rows are reached as any others.
+    QTest::keyClick(m_grid.get(), Qt::Key_End);
+    QCOMPARE(m_grid->Row(), 5000);
+    QCOMPARE(changes.count(), 1);
 }
 
 void TestResultGrid::bindingKeepsColumnWidths()

@@ -60,6 +60,8 @@ private Q_SLOTS:
     void closingTheWindowEndsALongSearch();
     void aQuickSearchTakesNoEvents();
     void aConcordanceReadIsAbandonedToo();
+    void firstRowsShowBeforeTheWholeResult_data();
+    void firstRowsShowBeforeTheWholeResult();
 
 private:
     // Starts the slow search with the search button; during it, after a
@@ -217,6 +219,88 @@ void TestAbandonSearch::aConcordanceReadIsAbandonedToo()
     QVERIFY(!runner.isRunning());
     QCOMPARE(waiting.size(), 2);
     QCOMPARE(waiting.last().first().toBool(), false);
+}
+
+namespace {
+ResultRows bulkRows(int from, int count)
+{
+    ResultRows rows;
+    for (int k = from; k > from - count; --k)
+        rows.push_back({bulkTitle(k), QStringLiteral("p%1.htm").arg(k)});
+    return rows;
+}
+
+// How a search whose first rows are on show ends.
+enum class AfterFirstRows { WholeBeginsWithThem, WholeDiffers, Stopped };
+}
+Q_DECLARE_METATYPE(AfterFirstRows)
+
+void TestAbandonSearch::firstRowsShowBeforeTheWholeResult_data()
+{
+    QTest::addColumn<AfterFirstRows>("ending");
+    QTest::newRow("the rest joins them") << AfterFirstRows::WholeBeginsWithThem;
+    QTest::newRow("another whole is shown anew") << AfterFirstRows::WholeDiffers;
+    QTest::newRow("stopped: they stay") << AfterFirstRows::Stopped;
+}
+
+// The runner hands over the first rows of a long search (while the index
+// is being built) before its whole result; here they are handed in as the
+// runner would, while the slow search runs.
+void TestAbandonSearch::firstRowsShowBeforeTheWholeResult()
+{
+    QFETCH(AfterFirstRows, ending);
+    ResultGrid &grid = *m_main->Grd1();
+    const QStringList history = historyOf(*m_main->TxtQuery());
+    m_main->TxtQuery()->setEditText(slowQuery());
+    m_main->Command1()->click();
+    QVERIFY(m_main->isSearching());
+    const quint64 generation = FrmTamvexMainTesting::pendingGeneration(m_main);
+    BackgroundSearch *runner = FrmTamvexMainTesting::runner(m_main);
+    const int displays = m_main->displays;
+
+    Q_EMIT runner->firstRows(generation, SearchOutcome{SearchEnd::Rows, bulkRows(300, 3), {}, {}});
+    QCOMPARE(grid.Rows(), 4);
+    QCOMPARE(grid.TextMatrix(1, 0), bulkTitle(300));
+    QCOMPARE(grid.Row(), 1);
+    QVERIFY(m_main->displays > displays); // as a whole result shows it
+    QVERIFY(m_main->navigatedPath().endsWith(u"TmpVORNAX.htm"_qs));
+    QCOMPARE(FrmTamvexMainTesting::LastMode(m_main), u"mod3a"_qs);
+    QCOMPARE(m_main->recordCount()->toolTip(), QString()); // the count is not known yet
+    QVERIFY(m_main->isSearching());
+    grid.setRow(2); // the reader goes on meanwhile
+    const int shown = m_main->displays;
+
+    switch (ending) {
+    case AfterFirstRows::WholeBeginsWithThem:
+        Q_EMIT runner->finished(generation, SearchOutcome{SearchEnd::Rows, bulkRows(300, 50), {}, {}});
+        QCOMPARE(grid.Rows(), 51);
+        QCOMPARE(grid.TextMatrix(50, 0), bulkTitle(251));
+        QCOMPARE(grid.Row(), 2);
+        QCOMPARE(m_main->displays, shown); // the page on show stays
+        QCOMPARE(m_main->recordCount()->toolTip(), FrmTamvexMain::tr("%L1 records for «%2»").arg(50).arg(slowQuery()));
+        QCOMPARE(historyOf(*m_main->TxtQuery()).count(slowQuery()), 1);
+        break;
+    case AfterFirstRows::WholeDiffers:
+        Q_EMIT runner->finished(generation, SearchOutcome{SearchEnd::Rows, bulkRows(200, 5), {}, {}});
+        QCOMPARE(grid.Rows(), 6);
+        QCOMPARE(grid.TextMatrix(1, 0), bulkTitle(200));
+        QCOMPARE(grid.Row(), 1);
+        QVERIFY(m_main->displays > shown);
+        QCOMPARE(m_main->recordCount()->toolTip(), FrmTamvexMain::tr("%L1 records for «%2»").arg(5).arg(slowQuery()));
+        break;
+    case AfterFirstRows::Stopped:
+        pressEscape();
+        QTRY_VERIFY_WITH_TIMEOUT(!FrmTamvexMainTesting::runner(m_main)->isRunning(), 60000);
+        QCOMPARE(grid.Rows(), 4);
+        QCOMPARE(grid.Row(), 2);
+        QCOMPARE(m_main->displays, shown);
+        QCOMPARE(m_main->recordCount()->toolTip(),
+                 FrmTamvexMain::tr("%L1 records so far for «%2»: the search was stopped").arg(3).arg(slowQuery()));
+        QCOMPARE(historyOf(*m_main->TxtQuery()), history);
+        break;
+    }
+    QVERIFY(!m_main->isSearching());
+    QVERIFY(m_messages.isEmpty());
 }
 
 QTEST_MAIN(TestAbandonSearch)

@@ -78,7 +78,7 @@ private Q_SLOTS:
 private:
     Ending search(const QString &box, const QString &folder = QString());
     void loadLikeTheWindow();
-    QString &lastMode() { return FrmTamvexMainTesting::LastMode(m_main.get()); }
+    QString lastMode() const { return FrmTamvexMainTesting::LastMode(m_main.get()); }
 
     QTemporaryDir m_dir;
     std::unique_ptr<WatchedMain> m_main;
@@ -158,7 +158,7 @@ void TestSearchRun::rowsFillTheListAndDisplayLast()
     QFETCH(QString, mode);
     QFETCH(QStringList, titles);
     QFETCH(int, count);
-    lastMode() = u"before"_qs;
+    FrmTamvexMainTesting::setLastMode(m_main.get(), std::nullopt); // as before any search
 
     QCOMPARE(search(box), Ending::Rows);
     const ResultGrid &grid = *m_main->Grd1();
@@ -182,7 +182,7 @@ void TestSearchRun::rowsFillTheListAndDisplayLast()
     QCOMPARE(last.col, 1);
     for (const SeenDisplay &earlier : std::as_const(m_main->displays)) {
         QVERIFY(!earlier.direct);
-        QCOMPARE(earlier.lastMode, u"before"_qs);
+        QCOMPARE(earlier.lastMode, QString());
     }
 }
 
