@@ -503,7 +503,7 @@ void TestCli::longListIsPrintedWhole()
     }
     QVERIFY(writeTestDatabase(dir.path(), records));
     QVERIFY(expected.size() > 3 * (1 << 16));
-    const Run run = runCli({u"search"_qs, u"--program-folder"_qs, dir.path(), QString()});
+    const CliRun run = runCli({u"search"_qs, u"--program-folder"_qs, dir.path(), QString()});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out.size(), expected.size());
     QCOMPARE(run.out, expected);
