@@ -45,9 +45,9 @@ QString tr(const char *text)
 }
 
 // One line a row, title TAB page path, encoded a block at a time so that a
-// list of every record is not held twice more in memory.
-// Each row is encoded in place at the end of one block: a text of its own
-// per field cost two allocations a row, most of the time of a long list.
+// list of every record is not held twice more in memory. Each row is
+// encoded in place at the end of the one block: a text of its own per field
+// cost two allocations a row, most of the time of a long list.
 void writeRows(const ResultRows &rows)
 {
     QStringEncoder toUtf8(QStringEncoder::Utf8);
