@@ -2,6 +2,7 @@
 #include "../search/testdatabase.h"
 #include "clirun.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -35,6 +36,7 @@ private Q_SLOTS:
     void kwicRefusesWhatItCannotDo();
     void outputThatCannotBeWrittenFails_data();
     void outputThatCannotBeWrittenFails();
+    void longListIsPrintedWhole();
 };
 
 void TestCli::statementPrintsThreeLinesExactly_data()
@@ -482,6 +484,29 @@ void TestCli::largeCollectionWithoutIndexIsToldOnATerminal()
     const CliRun indexed = onTerminal(search);
     QCOMPARE(indexed.out, told.out);
     QVERIFY2(!indexed.err.contains("index"), indexed.err.constData());
+}
+
+// Rows are written in blocks of about 64 KB: a list of many rows crosses
+// the block's end inside a row, and a character outside the Basic
+// Multilingual Plane takes four bytes.
+void TestCli::longListIsPrintedWhole()
+{
+    QTemporaryDir dir;
+    std::vector<TestRecord> records;
+    QByteArray expected;
+    for (int i = 0; i < 3000; ++i) {
+        const QString subject = (i % 7 == 0 ? u"\U00020000傷寒"_qs : u"傷寒論"_qs) + QString::number(i);
+        const QString htm = u"pages\\"_qs + QString(i % 50, u'頁') + QString::number(i) + u".htm"_qs;
+        const QString date = QDate(1900, 1, 1).addDays(i).toString(u"yyyy-MM-dd 00:00:00"_qs);
+        records.push_back({subject, htm, u"發熱"_qs, date});
+        expected.prepend((subject + u'\t' + htm + u'\n').toUtf8());
+    }
+    QVERIFY(writeTestDatabase(dir.path(), records));
+    QVERIFY(expected.size() > 3 * (1 << 16));
+    const CliRun run = runCli({u"search"_qs, u"--program-folder"_qs, dir.path(), QString()});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out.size(), expected.size());
+    QCOMPARE(run.out, expected);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

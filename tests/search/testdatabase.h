@@ -41,7 +41,9 @@ inline bool writeTestDatabase(const QString &folder, const std::vector<TestRecor
         return false;
     // A term index may be reading the file in the background meanwhile.
     sqlite3_busy_timeout(db, 10000);
-    bool ok = sqlite3_exec(db, "CREATE TABLE maindata(subject TEXT, htm TEXT, content TEXT, date TEXT)", nullptr, nullptr, nullptr) == SQLITE_OK;
+    // One transaction: one sync of the file, not one a record.
+    bool ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    ok = ok && sqlite3_exec(db, "CREATE TABLE maindata(subject TEXT, htm TEXT, content TEXT, date TEXT)", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_stmt *insert = nullptr;
     ok = ok && sqlite3_prepare_v2(db, "INSERT INTO maindata VALUES(?,?,?,?)", -1, &insert, nullptr) == SQLITE_OK;
     for (const TestRecord &r : records) {
@@ -59,6 +61,7 @@ inline bool writeTestDatabase(const QString &folder, const std::vector<TestRecor
         sqlite3_reset(insert);
     }
     sqlite3_finalize(insert);
+    ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return ok;
 }

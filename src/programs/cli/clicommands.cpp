@@ -30,6 +30,7 @@
 #include <QCoreApplication>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -44,22 +45,30 @@ QString tr(const char *text)
 }
 
 // One line a row, title TAB page path, encoded a block at a time so that a
-// list of every record is not held twice more in memory.
+// list of every record is not held twice more in memory. Each row is
+// encoded in place at the end of the one block: a text of its own per field
+// cost two allocations a row, most of the time of a long list.
 void writeRows(const ResultRows &rows)
 {
     QStringEncoder toUtf8(QStringEncoder::Utf8);
+    constexpr qsizetype kFlushAt = 1 << 16;
     QByteArray block;
+    qsizetype used = 0;
     for (const ResultRow &row : rows) {
-        block += toUtf8(row.subject);
-        block += '\t';
-        block += toUtf8(row.htm);
-        block += '\n';
-        if (block.size() >= (1 << 16)) {
-            CliOutput::out(block);
-            block.clear();
+        const qsizetype most = toUtf8.requiredSpace(row.subject.size()) + toUtf8.requiredSpace(row.htm.size()) + 2;
+        if (block.size() < used + most)
+            block.resize(std::max(2 * block.size(), used + most + kFlushAt));
+        char *end = toUtf8.appendToBuffer(block.data() + used, row.subject);
+        *end++ = '\t';
+        end = toUtf8.appendToBuffer(end, row.htm);
+        *end++ = '\n';
+        used = end - block.constData();
+        if (used >= kFlushAt) {
+            CliOutput::out(QByteArray::fromRawData(block.constData(), used));
+            used = 0;
         }
     }
-    CliOutput::out(block);
+    CliOutput::out(QByteArray::fromRawData(block.constData(), used));
 }
 
 QString usageText()
