@@ -39,7 +39,7 @@ fi
 # Two cores at most: the machine is shared.
 jobs=$(( $(nproc) < 2 ? $(nproc) : 2 ))
 cmake -S "$here/.." -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j"$jobs" --target tamvex_bench_suite tamvex_bench_mark like_bench tamvex_bench_variants tamvex_bench_extended tamvex_bench_window tamvex-cli >/dev/null
+cmake --build "$build" -j"$jobs" --target tamvex_bench_suite tamvex_bench_mark like_bench tamvex_bench_variants tamvex_bench_extended tamvex_bench_parallels tamvex_bench_window tamvex-cli >/dev/null
 /usr/bin/python3 "$here/suite/make_corpus.py" --scale "$scale" "$corpora"
 
 echo
@@ -71,6 +71,20 @@ echo "## Whole processes: tamvex-cli search against the sqlite3 shell"
 echo
 /usr/bin/python3 "$here/process/bench_processes.py" --cli "$build/tamvex/tamvex-cli" \
   --suite-json "$results/suite.json" --json "$results/process.json" "$big"
+
+echo
+echo "## Parallel passages: edited copies planted into a copy of the big corpus"
+echo
+"$build/bench/parallels/tamvex_bench_parallels" "$build/tamvex/tamvex-cli" "$big" "$build/parallels-work"
+
+# The distribution of a frequent and a rare term (its default terms are the
+# poetry corpus's words).
+stats_dir="$corpora/poetry-big"
+[ -f "$stats_dir/jst.mdb" ] || stats_dir="$big"
+echo
+echo "## Whole processes: tamvex-cli stats"
+echo
+/usr/bin/python3 "$here/stats/bench_stats.py" --cli "$build/tamvex/tamvex-cli" --json "$results/stats.json" "$stats_dir"
 
 if [ "$peers" = yes ]; then
   bash "$here/peers/install.sh"

@@ -2,6 +2,7 @@
 #include "concordancesource.h"
 #include "distribution.h"
 #include "distributiontree.h"
+#include "listordering.h"
 #include "extendedmatcher.h"
 #include "extendedqueryparser.h"
 #include "extendedsearch.h"
@@ -10,6 +11,7 @@
 #include "variantplan.h"
 #include "varianttable.h"
 
+#include "foldercollection.h"
 #include "testdatabase.h"
 
 #include <QDir>
@@ -20,23 +22,6 @@
 #include <memory>
 
 namespace {
-
-// Folders nested two and three deep, both separators, pages at the top,
-// a record without content and one that matches nothing in its folder.
-std::vector<TestRecord> collection()
-{
-    return {
-        {u"傷寒論．卷一"_qs, u"tcm\\457\\0001.htm"_qs, u"桂枝湯：桂枝三兩，芍藥三兩。"_qs, u"2000-01-09 00:00:00"_qs},
-        {u"傷寒論．卷二"_qs, u"tcm\\457\\0002.htm"_qs, u"桂枝加芍藥湯。"_qs, u"2000-01-08 00:00:00"_qs},
-        {u"傷寒論．卷三"_qs, u"tcm\\457\\0003.htm"_qs, u"麻黃湯。"_qs, u"2000-01-07 00:00:00"_qs},
-        {u"金匱．上"_qs, u"tcm\\458/a.htm"_qs, u"芍藥甘草湯，桂枝去芍藥湯。"_qs, u"2000-01-06 00:00:00"_qs},
-        {u"金匱．下"_qs, u"tcm\\458\\b.htm"_qs, QVariant(), u"2000-01-05 00:00:00"_qs},
-        {u"雜記"_qs, u"other/x.htm"_qs, u"桂枝"_qs, u"2000-01-04 00:00:00"_qs},
-        {u"頂"_qs, u"top.htm"_qs, u"桂枝芍藥"_qs, u"2000-01-03 00:00:00"_qs},
-        {u"頂二"_qs, u"top2.htm"_qs, u"甘草"_qs, u"2000-01-02 00:00:00"_qs},
-        {u"傷寒論．脈"_qs, u"tcm\\457\\sub\\c.htm"_qs, u"脉浮，宜桂枝湯，芍藥。"_qs, u"2000-01-01 00:00:00"_qs},
-    };
-}
 
 const VariantTable &variants()
 {
@@ -89,6 +74,8 @@ private Q_SLOTS:
     void titlePrefixes_data();
     void titlePrefixes();
     void treeByFolderLevels();
+    void listOrders_data();
+    void listOrders();
     void noTermNoRecordsAndCancel();
     void folderSizesAreKeptAndNeverTrusted();
 
@@ -99,7 +86,7 @@ private:
 
 void TestDistribution::initTestCase()
 {
-    QVERIFY(writeTestDatabase(m_dir.path(), collection()));
+    QVERIFY(writeTestDatabase(m_dir.path(), folderCollection()));
     QVERIFY(QDir(m_dir.path()).mkdir(u"tmp"_qs));
     m_index = std::make_unique<TermIndexRegistry>(m_dir.filePath(u"tmp"_qs), IndexBuilding::OnRequest);
     QVERIFY(m_index->buildNow(m_dir.filePath(u"jst.mdb"_qs)).ok());
@@ -156,6 +143,9 @@ void TestDistribution::groupsOfAQuery()
         const DistributionOutcome outcome = readDistribution(location, terms, index, nullptr);
         QCOMPARE(outcome.end, groups.isEmpty() ? DistributionEnd::NoRecords : DistributionEnd::Counted);
         QCOMPARE(shown(distributionGroups(outcome.distribution, depth)), groups);
+        // Read only for the groups (in storage order, uncounted characters): the same groups.
+        const DistributionOutcome counted = readDistribution(location, terms, index, nullptr, DistributionDetail::Groups);
+        QCOMPARE(shown(distributionGroups(counted.distribution, depth)), groups);
         if (query.isEmpty())
             continue;
         // The records are the listed rows, in their order; the hits the
@@ -232,6 +222,27 @@ void TestDistribution::treeByFolderLevels()
     QCOMPARE(hitsPerTenThousand(5, 0), 0.0);
 }
 
+void TestDistribution::listOrders_data()
+{
+    QTest::addColumn<int>("ordering");
+    QTest::addColumn<std::vector<int>>("rows");
+    // Rows 0..4: hits 1, 3, none (no content), 3, 2; characters 10, 300, -, 30, 10.
+    QTest::newRow("specified") << int(ListOrdering::Specified) << std::vector<int>{0, 1, 2, 3, 4};
+    QTest::newRow("hits, ties in the search's order") << int(ListOrdering::Hits) << std::vector<int>{1, 3, 4, 0, 2};
+    QTest::newRow("per 10,000 characters") << int(ListOrdering::Density) << std::vector<int>{4, 0, 3, 1, 2};
+}
+
+void TestDistribution::listOrders()
+{
+    QFETCH(int, ordering);
+    QFETCH(std::vector<int>, rows);
+    Distribution distribution;
+    distribution.records = {{1, u"a"_qs, u"a.htm"_qs, 1, 1, 10}, {2, u"b"_qs, u"b.htm"_qs, 2, 3, 300},
+                            {4, u"d"_qs, u"d.htm"_qs, 4, 3, 30}, {5, u"e"_qs, u"e.htm"_qs, 5, 2, 10},
+                            {9, u"x"_qs, u"x.htm"_qs, 9, 7, 1}}; // a row beyond the list: passed over
+    QCOMPARE(listOrder(distribution, 5, ListOrdering(ordering)), rows);
+}
+
 void TestDistribution::noTermNoRecordsAndCancel()
 {
     const DatabaseLocation location = DatabaseLocation::inFolder(m_dir.path());
@@ -254,7 +265,7 @@ void TestDistribution::noTermNoRecordsAndCancel()
 void TestDistribution::folderSizesAreKeptAndNeverTrusted()
 {
     QTemporaryDir dir;
-    QVERIFY(writeTestDatabase(dir.path(), collection()));
+    QVERIFY(writeTestDatabase(dir.path(), folderCollection()));
     const DatabaseLocation location = DatabaseLocation::inFolder(dir.path());
     const auto sizeOf = [&](const QString &folder) {
         const Result<FolderSizes> sizes = readFolderSizes(location, nullptr);
@@ -296,7 +307,7 @@ void TestDistribution::folderSizesAreKeptAndNeverTrusted()
     QCOMPARE(sizeOf(u"tcm\\457"_qs), u"3 25"_qs);
     QVERIFY(!QFileInfo(keptPath).isSymLink());
     // Another database file at the same path: its own sizes.
-    std::vector<TestRecord> more = collection();
+    std::vector<TestRecord> more = folderCollection();
     more.push_back({u"傷寒論．卷四"_qs, u"tcm\\457\\0004.htm"_qs, u"一二三"_qs, u"2000-01-10 00:00:00"_qs});
     QVERIFY(writeTestDatabase(dir.path(), more));
     QCOMPARE(sizeOf(u"tcm\\457"_qs), u"4 28"_qs);

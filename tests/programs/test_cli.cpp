@@ -1,5 +1,6 @@
 #include "pseudoterminal.h"
 #include "../search/testdatabase.h"
+#include "clirun.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,26 +8,6 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run runCli(const QStringList &args)
-{
-    QProcess process;
-    // Messages in English, which the cases read.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(TAMVEX_INSTALL_DIR "/tamvex-cli"), args);
-    process.waitForFinished(60000);
-    return Run{process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
-}
-}
 
 class TestCli : public QObject {
     Q_OBJECT
@@ -74,7 +55,7 @@ void TestCli::statementPrintsThreeLinesExactly()
 {
     QFETCH(QString, query);
     QFETCH(QByteArray, expected);
-    const Run run = runCli({u"statement"_qs, query});
+    const CliRun run = runCli({u"statement"_qs, query});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, expected);
 }
@@ -102,7 +83,7 @@ void TestCli::searchPrintsRowsOrMessageOrFailure()
     QFETCH(QByteArray, err);
     QTemporaryDir dir;
     QVERIFY(writeTestDatabase(dir.path(), standardRecords()));
-    const Run run = runCli({u"search"_qs, u"--program-folder"_qs, dir.path(), query});
+    const CliRun run = runCli({u"search"_qs, u"--program-folder"_qs, dir.path(), query});
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.out, out);
     if (exitCode == 2)
@@ -114,7 +95,7 @@ void TestCli::searchPrintsRowsOrMessageOrFailure()
 void TestCli::searchUsesItsOwnFolderByDefault()
 {
     // The installation folder holds the sample collection beside the tool.
-    const Run run = runCli({u"search"_qs, QString()});
+    const CliRun run = runCli({u"search"_qs, QString()});
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.out.count('\n') >= 40);
 }
@@ -145,7 +126,7 @@ void TestCli::sampleCollectionGivesItsDesignedRows()
             list << line.section(u'\t', 0, 0);
         return list;
     };
-    const Run run = runCli({u"search"_qs, query});
+    const CliRun run = runCli({u"search"_qs, query});
     QCOMPARE(run.exitCode, 0);
     if (titles.isEmpty()) {
         const QStringList all = titlesOf(runCli({u"search"_qs, QString()}).out);
@@ -179,7 +160,7 @@ void TestCli::markWritesTheTemporaryPage()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(page);
     }
-    const Run run = runCli({u"mark"_qs, u"--program-folder"_qs, dir.path(), u"books\\a\\p.htm"_qs, terms});
+    const CliRun run = runCli({u"mark"_qs, u"--program-folder"_qs, dir.path(), u"books\\a\\p.htm"_qs, terms});
     QCOMPARE(run.exitCode, 0);
     QFile temp(dir.path() + u"/tmp/TmpVORNAX.htm"_qs);
     QVERIFY(temp.open(QIODevice::ReadOnly));
@@ -229,7 +210,7 @@ void TestCli::markTellsEveryFailure()
         break;
     }
     }
-    const Run run = runCli({u"mark"_qs, u"--program-folder"_qs, dir.path(), u"books\\a\\p.htm"_qs, u"x"_qs});
+    const CliRun run = runCli({u"mark"_qs, u"--program-folder"_qs, dir.path(), u"books\\a\\p.htm"_qs, u"x"_qs});
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(QString::fromUtf8(run.err).contains(told), run.err.constData());
     QFile temp(dir.path() + u"/tmp/TmpVORNAX.htm"_qs);
@@ -258,16 +239,16 @@ void TestCli::variantSearchFindsWhatTheTraditionalQueryFinds()
 {
     QFETCH(QString, query);
     QFETCH(QString, traditional);
-    const Run variant = runCli({u"search"_qs, u"--variants"_qs, query});
-    const Run exact = runCli({u"search"_qs, traditional});
+    const CliRun variant = runCli({u"search"_qs, u"--variants"_qs, query});
+    const CliRun exact = runCli({u"search"_qs, traditional});
     QCOMPARE(variant.exitCode, exact.exitCode);
     QCOMPARE(variant.out, exact.out);
     if (exact.exitCode == 0)
         QVERIFY(!exact.out.isEmpty());
     // The concordance reads the terms as the search does, and its hit
     // column shows the forms printed.
-    const Run variantLines = runCli({u"kwic"_qs, u"--variants"_qs, query});
-    const Run exactLines = runCli({u"kwic"_qs, traditional});
+    const CliRun variantLines = runCli({u"kwic"_qs, u"--variants"_qs, query});
+    const CliRun exactLines = runCli({u"kwic"_qs, traditional});
     QCOMPARE(variantLines.exitCode, exactLines.exitCode);
     QCOMPARE(variantLines.out, exactLines.out);
 }
@@ -282,7 +263,7 @@ void TestCli::variantMarkMarksThePrintedGlyphs()
     QVERIFY(page.open(QIODevice::WriteOnly));
     page.write(big5(u"<p>黃耆、脈、後</p>"_qs));
     page.close();
-    const Run run = runCli({u"mark"_qs, u"--variants"_qs, u"--program-folder"_qs, dir.path(), u"p.htm"_qs, u"黄耆 脉 后"_qs});
+    const CliRun run = runCli({u"mark"_qs, u"--variants"_qs, u"--program-folder"_qs, dir.path(), u"p.htm"_qs, u"黄耆 脉 后"_qs});
     QCOMPARE(run.exitCode, 0);
     QFile temp(dir.path() + u"/tmp/TmpVORNAX.htm"_qs);
     QVERIFY(temp.open(QIODevice::ReadOnly));
@@ -295,21 +276,21 @@ void TestCli::variantsUseTheInstalledTableOnAnyCollection()
 {
     QTemporaryDir dir;
     const QStringList args{u"statement"_qs, u"--variants"_qs, u"--program-folder"_qs, dir.path(), u"脉"_qs};
-    const Run installed = runCli(args);
+    const CliRun installed = runCli(args);
     QCOMPARE(installed.exitCode, 0);
     QVERIFY2(QString::fromUtf8(installed.out).contains(u"[脉脈衇]"_qs), installed.out.constData());
     QFile edits(dir.path() + u"/variant-edits.txt"_qs);
     QVERIFY(edits.open(QIODevice::WriteOnly));
     edits.write(u"-脉衇\n"_qs.toUtf8());
     edits.close();
-    const Run edited = runCli(args);
+    const CliRun edited = runCli(args);
     QCOMPARE(edited.exitCode, 0);
     QVERIFY2(QString::fromUtf8(edited.out).contains(u"[脉脈]"_qs), edited.out.constData());
 }
 
 void TestCli::kwicPrintsTheConcordanceOfTheSampleCollection()
 {
-    const Run run = runCli({u"kwic"_qs, u"--width"_qs, u"4"_qs, u"桂枝"_qs});
+    const CliRun run = runCli({u"kwic"_qs, u"--width"_qs, u"4"_qs, u"桂枝"_qs});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray());
     const QStringList lines = QString::fromUtf8(run.out).split(u'\n');
@@ -330,7 +311,7 @@ void TestCli::kwicPrintsTheConcordanceOfTheSampleCollection()
         searched << row.section(u'\t', 0, 0);
     QCOMPARE(titles, searched);
     // A wildcard shows what it matched; "+" reads in storage order.
-    const Run any = runCli({u"kwic"_qs, u"--width"_qs, u"2"_qs, u"+it_s r[e]d"_qs});
+    const CliRun any = runCli({u"kwic"_qs, u"--width"_qs, u"2"_qs, u"+it_s r[e]d"_qs});
     QCOMPARE(any.exitCode, 0);
     QCOMPARE(any.out, u"醫案 the physician's note\tyian01.htm\t。 \tit's\t t\n醫案 赤色 red\tyian08.htm\t色 \tred\t 小\n醫案 赤色 red\tyian08.htm\t之 \tred\t，吾\n"_qs.toUtf8());
 }
@@ -389,7 +370,7 @@ void TestCli::kwicRefusesWhatItCannotDo()
     QFETCH(QStringList, args);
     QFETCH(int, exitCode);
     QFETCH(QByteArray, err);
-    const Run run = runCli(args);
+    const CliRun run = runCli(args);
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.out, QByteArray());
     QVERIFY2(run.err.contains(err), run.err.constData());
@@ -402,10 +383,10 @@ void TestCli::kwicQuotesFormulaCellsUnlessRaw()
     QVERIFY(writeTestDatabase(dir.path(), {{u"=HYPERLINK(\"http://x/\"&A1)"_qs, u"p.htm"_qs, u"-桂枝湯"_qs,
                                              u"1990-01-01 00:00:00"_qs}}));
     const QStringList kwic{u"kwic"_qs, u"--program-folder"_qs, dir.path(), u"桂枝"_qs};
-    const Run quoted = runCli(kwic);
+    const CliRun quoted = runCli(kwic);
     QCOMPARE(quoted.exitCode, 0);
     QCOMPARE(quoted.out, u"'=HYPERLINK(\"http://x/\"&A1)\tp.htm\t'-\t桂枝\t湯\n"_qs.toUtf8());
-    const Run raw = runCli(QStringList{u"kwic"_qs, u"--raw"_qs} + kwic.mid(1));
+    const CliRun raw = runCli(QStringList{u"kwic"_qs, u"--raw"_qs} + kwic.mid(1));
     QCOMPARE(raw.exitCode, 0);
     QCOMPARE(raw.out, u"=HYPERLINK(\"http://x/\"&A1)\tp.htm\t-\t桂枝\t湯\n"_qs.toUtf8());
 }
@@ -431,10 +412,10 @@ void TestCli::markOnACollectionWithoutItsTmpUsesTheCache()
         process.start(QStringLiteral(TAMVEX_INSTALL_DIR "/tamvex-cli"),
                       {u"mark"_qs, u"--program-folder"_qs, dir.path(), u"p.htm"_qs, u"發熱"_qs});
         process.waitForFinished(60000);
-        return Run{process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+        return CliRun{process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
     };
     const QByteArray marked = big5.encode(u"<p><font color=red>發熱</font></p>"_qs);
-    const Run own = mark();
+    const CliRun own = mark();
     QCOMPARE(own.exitCode, 0);
     QCOMPARE(own.out, QByteArray());
     QFile ownPage(dir.path() + u"/tmp/TmpVORNAX.htm"_qs);
@@ -448,7 +429,7 @@ void TestCli::markOnACollectionWithoutItsTmpUsesTheCache()
     QVERIFY(tmp.open(QIODevice::WriteOnly));
     tmp.write("a file");
     tmp.close();
-    const Run cached = mark();
+    const CliRun cached = mark();
     QCOMPARE(cached.exitCode, 0);
     QVERIFY2(cached.err.isEmpty(), cached.err.constData());
     const QString written = QString::fromUtf8(cached.out).trimmed();
@@ -487,18 +468,18 @@ void TestCli::largeCollectionWithoutIndexIsToldOnATerminal()
         process.setChildProcessModifier([slave] { ::dup2(slave, STDERR_FILENO); });
         process.start(QStringLiteral(TAMVEX_INSTALL_DIR "/tamvex-cli"), args);
         process.waitForFinished(120000);
-        return Run{process.exitCode(), process.readAllStandardOutput(), terminal.text()};
+        return CliRun{process.exitCode(), process.readAllStandardOutput(), terminal.text()};
     };
-    const Run told = onTerminal(search);
+    const CliRun told = onTerminal(search);
     QCOMPARE(told.exitCode, 0);
     QVERIFY(!told.out.isEmpty());
     QCOMPARE(told.err.count("tamvex-cli index"), 1);
     QVERIFY2(told.err.contains(dir.path().toUtf8()), told.err.constData());
-    const Run logged = runCli(search);
+    const CliRun logged = runCli(search);
     QCOMPARE(logged.out, told.out);
     QVERIFY2(!logged.err.contains("index"), logged.err.constData());
     QCOMPARE(runCli({u"index"_qs, u"--program-folder"_qs, dir.path()}).exitCode, 0);
-    const Run indexed = onTerminal(search);
+    const CliRun indexed = onTerminal(search);
     QCOMPARE(indexed.out, told.out);
     QVERIFY2(!indexed.err.contains("index"), indexed.err.constData());
 }

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <string>
+#include <vector>
 
 class TestLikePattern : public QObject {
     Q_OBJECT
@@ -20,6 +21,7 @@ private Q_SLOTS:
     void finderAgreesWithStdFindOnRandomText();
     void caseBlindFinderAgreesWithFoldedFind();
     void setLookupAgreesWithRangeRule();
+    void caselessMeansNoOtherCodePointFoldsAlike();
 };
 
 void TestLikePattern::matchesByTheEngineRules_data()
@@ -189,6 +191,29 @@ void TestLikePattern::setLookupAgreesWithRangeRule()
             QVERIFY2(set.contains(c) == expected, qPrintable(QString::number(uint(c), 16)));
         }
     }
+}
+
+// A byte search of a character is exact only when no other code point
+// folds to the same value; the answer must not depend on the blocks it
+// takes without looking.
+void TestLikePattern::caselessMeansNoOtherCodePointFoldsAlike()
+{
+    constexpr char32_t last = 0x1FFFF;
+    std::vector<int> foldedTo(last + 1, 0);
+    for (char32_t c = 0; c <= last; ++c)
+        if (const char32_t f = QChar::toCaseFolded(c); f <= last)
+            ++foldedTo[f];
+    for (char32_t c = 0; c <= last; ++c) {
+        const char32_t f = QChar::toCaseFolded(c);
+        const bool shared = f <= last && foldedTo[f] > 1;
+        if (CaseFolding::isCaseless(c) == shared)
+            QFAIL(qPrintable(QStringLiteral("U+%1: caseless %2, but %3 code points fold to U+%4")
+                                 .arg(quint32(c), 4, 16, QLatin1Char('0'))
+                                 .arg(CaseFolding::isCaseless(c))
+                                 .arg(f <= last ? foldedTo[f] : 1)
+                                 .arg(quint32(f), 4, 16, QLatin1Char('0'))));
+    }
+    QVERIFY(CaseFolding::isCaseless(U'\U00020000')); // beyond the cased planes
 }
 
 QTEST_GUILESS_MAIN(TestLikePattern)

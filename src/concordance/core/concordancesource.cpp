@@ -2,7 +2,6 @@
 
 #include "concordancelines.h"
 #include "concordancequery.h"
-#include "extendedcandidates.h"
 #include "extendedmatcher.h"
 #include "resultwalk.h"
 
@@ -60,9 +59,7 @@ RecordFilter concordanceFilter(const ConcordanceQuery &terms)
     // The query outlives the walk it filters.
     filter.accepts = [&terms](std::string_view content) { return terms.inResult(content); };
     if (const ExtendedMatcher *extended = terms.extended())
-        filter.candidates = [extended](const CollectionIndex &i) {
-            return extendedCandidates(i, extended->candidatePatterns());
-        };
+        filter.candidates = [extended](const CollectionIndex &i) { return extended->candidates(i); };
     else
         filter.candidates = patternCandidates(all, terms.patternTexts());
     return filter;

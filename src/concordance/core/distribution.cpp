@@ -60,7 +60,8 @@ QString commonTitlePrefix(const std::vector<QString> &titles)
 }
 
 DistributionOutcome readDistribution(const DatabaseLocation &location, const ConcordanceQuery &query,
-                                     TermIndexRegistry *index, const std::atomic<bool> *cancel)
+                                     TermIndexRegistry *index, const std::atomic<bool> *cancel,
+                                     DistributionDetail detail)
 {
     DistributionOutcome outcome;
     const auto fail = [&](const Failure &failure) {
@@ -74,11 +75,15 @@ DistributionOutcome readDistribution(const DatabaseLocation &location, const Con
         return outcome;
     }
     if (query.hasTerms()) {
+        const bool records = detail == DistributionDetail::Records;
+        RecordFilter filter = concordanceFilter(query);
+        filter.inResultOrder = records;
         const Result<WalkSummary> walked = forEachResultRecord(
-            location, concordanceFilter(query), index, cancel, [&](const ResultRecord &record) {
+            location, filter, index, cancel, [&](const ResultRecord &record) {
                 const std::int64_t hits = std::int64_t(query.occurrences(record.content).size());
                 distribution.records.push_back(Distribution::Record{record.rowid, record.subject, record.htm,
-                                                                    record.resultRow, hits, codePoints(record.content)});
+                                                                    records ? record.resultRow : 0, hits,
+                                                                    records ? codePoints(record.content) : 0});
                 distribution.hits += hits;
                 return true;
             });

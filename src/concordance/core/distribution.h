@@ -50,6 +50,12 @@ enum class DistributionEnd {
     Cancelled,
 };
 
+// What a reader of the distribution needs of its records.
+enum class DistributionDetail {
+    Records, // every record in result order (resultRow), with its characters
+    Groups,  // only what the groups need: the records as read, resultRow and characters 0 (faster)
+};
+
 struct DistributionOutcome {
     DistributionEnd end = DistributionEnd::Failed;
     Distribution distribution;
@@ -63,7 +69,8 @@ struct DistributionOutcome {
 // readFolderSizes. A set cancel token (may be null) ends it within
 // moments: Cancelled. Shows nothing; safe on a worker thread.
 DistributionOutcome readDistribution(const DatabaseLocation &location, const ConcordanceQuery &query,
-                                     TermIndexRegistry *index, const std::atomic<bool> *cancel);
+                                     TermIndexRegistry *index, const std::atomic<bool> *cancel,
+                                     DistributionDetail detail = DistributionDetail::Records);
 
 // The result's groups: folders cut to depth segments (depth < 0: whole),
 // each that holds a result record, ordered by hits (most first), then by

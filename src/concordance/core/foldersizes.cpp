@@ -1,6 +1,7 @@
 #include "foldersizes.h"
 
 #include "contentdatabase.h"
+#include "descriptorwrite.h"
 #include "filestamp.h"
 #include "ownfolder.h"
 #include "regularfile.h"
@@ -82,19 +83,6 @@ std::optional<FolderSizes> readKept(const QString &path, const FileStamp &stamp)
     return sizes;
 }
 
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, std::size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
 
 // Keeps the sizes beside the index: a new file in the program's own
 // folder, never through a link, renamed into place when whole. A failure
@@ -119,7 +107,7 @@ void keep(const QString &folderPath, const FileStamp &stamp, const FolderSizes &
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     if (fd < 0)
         return;
-    const bool written = writeAll(fd, keptText(stamp, sizes));
+    const bool written = writeAllBytes(fd, keptText(stamp, sizes));
     if (::close(fd) != 0 || !written
         || ::renameat(folder.descriptor(), temporary.constData(), folder.descriptor(), name.constData()) != 0)
         ::unlinkat(folder.descriptor(), temporary.constData(), 0);

@@ -4,15 +4,18 @@
 #include "distributiontree.h"
 #include "fonts.h"
 #include "layoutchoice.h"
+#include "listordering.h"
 #include "messagebox.h"
 #include "modtamvex.h"
 #include "tableexportdialog.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -60,6 +63,15 @@ void FrmDistribution::createControls()
     m_narrow->setEnabled(false);
     m_export = new QPushButton(tr("Export…"), this);
     m_export->setObjectName(QStringLiteral("export"));
+    m_order = new QComboBox(this);
+    m_order->setObjectName(QStringLiteral("listOrder"));
+    m_order->addItem(tr("List in the search's order"), int(ListOrdering::Specified));
+    m_order->addItem(tr("List by hits, most first"), int(ListOrdering::Hits));
+    m_order->addItem(tr("List by hits per 10,000 characters"), int(ListOrdering::Density));
+    m_within = new QLineEdit(this);
+    m_within->setObjectName(QStringLiteral("within"));
+    m_within->setPlaceholderText(tr("Search within the listed records: type a query, press Enter"));
+    m_within->setClearButtonEnabled(true);
 
     m_model = new QStandardItemModel(0, ColumnCount, this);
     m_model->setHorizontalHeaderLabels({tr("Folder"), tr("Title"), tr("Records"), tr("Hits"), tr("Characters"),
@@ -84,9 +96,18 @@ void FrmDistribution::createControls()
     bar->addWidget(m_summary, 1);
     bar->addWidget(m_narrow);
     bar->addWidget(m_export);
+    auto *list = new QHBoxLayout;
+    list->addWidget(m_within, 1);
+    list->addWidget(m_order);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(m_tree);
+    layout->addLayout(list);
+    connect(m_order, &QComboBox::activated, this, [this] { Q_EMIT orderingChosen(m_order->currentData().toInt()); });
+    connect(m_within, &QLineEdit::returnPressed, this, [this] {
+        if (!m_within->text().trimmed().isEmpty())
+            Q_EMIT searchWithinWanted(m_within->text());
+    });
 
     connect(m_export, &QPushButton::clicked, this, &FrmDistribution::openExportDialog);
     connect(m_narrow, &QPushButton::clicked, this, [this] {
@@ -105,6 +126,11 @@ bool FrmDistribution::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return TamvexForm::eventFilter(watched, event);
+}
+
+void FrmDistribution::setOrdering(int ordering)
+{
+    m_order->setCurrentIndex(std::max(0, m_order->findData(ordering)));
 }
 
 void FrmDistribution::beginRead(const QString &queryText)
@@ -193,6 +219,11 @@ void FrmDistribution::fill(const Distribution &distribution)
     m_summary->setText(m_summaryText);
     m_tree->setSortingEnabled(true); // and sorted again by the column the reader chose
     m_tree->expandToDepth(0);
+    // Whole paths and book names, within reason.
+    for (const int column : {int(FolderColumn), int(TitleColumn)}) {
+        m_tree->resizeColumnToContents(column);
+        m_tree->setColumnWidth(column, std::clamp(m_tree->columnWidth(column) + 16, 120, 320));
+    }
 }
 
 QString FrmDistribution::labelOf(const QStandardItem *folderItem) const

@@ -7,8 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+class QComboBox;
 class QFileDialog;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QStandardItem;
 class QStandardItemModel;
@@ -19,7 +21,9 @@ class QTreeView;
 // the characters of all the folder's records, hits per 10,000 characters
 // and a bar), sortable by every column, with the totals at the top and
 // export to a file. Choosing folders and «只看所選» asks the owner to
-// narrow its list to them (narrowWanted). The owner reads the distribution
+// narrow its list to them (narrowWanted); a second query asks it to keep
+// only the listed records that query also finds (searchWithinWanted); the
+// order of the list is chosen here too (orderingChosen). The owner reads the distribution
 // (on its runner, so that a long read can be abandoned) and hands it in.
 class FrmDistribution : public TamvexForm {
     Q_OBJECT
@@ -65,12 +69,20 @@ public:
     QTreeView *folderTree() const { return m_tree; }
     QStandardItemModel *model() const { return m_model; }
     QPushButton *narrowButton() const { return m_narrow; }
+    QComboBox *orderBox() const { return m_order; }
+    QLineEdit *withinBox() const { return m_within; }
+    // Shows the list's order (a ListOrdering) without asking for it.
+    void setOrdering(int ordering);
 
 Q_SIGNALS:
     // Escape while a read runs.
     void abandonWanted();
     // «只看所選»: the list is to hold only the records in these folders.
     void narrowWanted(const QStringList &folders, const QString &label);
+    // The reader chose an order of the list (a ListOrdering).
+    void orderingChosen(int ordering);
+    // Enter in the box of a second query.
+    void searchWithinWanted(const QString &query);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -85,6 +97,8 @@ private:
     QStandardItemModel *m_model = nullptr;
     QPushButton *m_narrow = nullptr;
     QPushButton *m_export = nullptr;
+    QComboBox *m_order = nullptr;
+    QLineEdit *m_within = nullptr;
     QString m_query;
     QString m_summaryText;
     bool m_reading = false;

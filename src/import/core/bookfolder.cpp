@@ -1,5 +1,7 @@
 #include "bookfolder.h"
 
+#include "descriptorwrite.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QRandomGenerator>
@@ -38,19 +40,6 @@ private:
     int m_fd;
 };
 
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, std::size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
 }
 
 BookFolder::~BookFolder()
@@ -109,7 +98,7 @@ Status BookFolder::write(const QString &fileName, const QByteArray &bytes)
     if (fd < 0)
         return folderFailure(m_path, systemReason(errno));
     Descriptor file(fd);
-    const bool written = writeAll(fd, bytes);
+    const bool written = writeAllBytes(fd, bytes);
     const int error = errno;
     if (!written || ::close(file.release()) != 0) {
         ::unlinkat(m_fd, temporary.constData(), 0);

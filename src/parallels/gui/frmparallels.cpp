@@ -104,13 +104,18 @@ void FrmParallels::createControls()
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A light selection, on which the alignment's colours still read.
+    QPalette palette = m_list->palette();
+    palette.setColor(QPalette::Highlight, QColor(0xcf, 0xe3, 0xff));
+    palette.setColor(QPalette::HighlightedText, Qt::black);
+    m_list->setPalette(palette);
     m_list->setWordWrap(false);
     m_list->verticalHeader()->hide();
     // Two lines of text a row: the passage above the found text.
     m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_list->verticalHeader()->setDefaultSectionSize(QFontMetrics(m_list->font()).lineSpacing() * 2 + 8);
     m_list->horizontalHeader()->setSectionResizeMode(ParallelsModel::AlignmentColumn, QHeaderView::Stretch);
-    m_list->setColumnWidth(ParallelsModel::TitleColumn, 200);
+    m_list->setColumnWidth(ParallelsModel::TitleColumn, 260);
     for (const int column : {ParallelsModel::PlaceColumn, ParallelsModel::LengthColumn, ParallelsModel::IdentityColumn,
                              ParallelsModel::ScoreColumn})
         m_list->setColumnWidth(column, 64);

@@ -14,14 +14,14 @@ namespace {
 
 FrmParallels *parallelsWindow(FrmTamvexMain *main)
 {
-    if (auto *existing = main->findChild<FrmParallels *>(QStringLiteral("FrmParallels"), Qt::FindDirectChildrenOnly))
+    if (auto *existing = main->findChild<FrmParallels *>(QString(), Qt::FindDirectChildrenOnly))
         return existing;
     const QPointer<FrmTamvexMain> owner(main);
     auto *window = new FrmParallels(FrmParallels::Source{[owner] { return owner->collectionLocation(); },
                                                          [owner] { return owner->termIndex(); }},
                                     main);
     QObject::connect(window, &FrmParallels::parallelActivated, main, [owner](const Parallel &p) {
-        owner->showMarkedPage(p.htm, {p.text}, [p](QByteArrayView page, QList<PageMark> *marks) {
+        owner->showMarkedPage(p.subject, p.htm, {p.text}, [p](QByteArrayView page, QList<PageMark> *marks) {
             return markPageParallel(page, p.text, p.sameBefore, marks);
         });
     });

@@ -26,7 +26,7 @@ int statsCommand(const DatabaseLocation &location, const ConcordanceQuery &query
 {
     // A kept index ("tamvex-cli index") is read when it fits; none is built.
     TermIndexRegistry index(location.tmpFolder, IndexBuilding::OnRequest);
-    const DistributionOutcome outcome = readDistribution(location, query, &index, nullptr);
+    const DistributionOutcome outcome = readDistribution(location, query, &index, nullptr, DistributionDetail::Groups);
     switch (outcome.end) {
     case DistributionEnd::Failed:
         CliOutput::errLine(failureReport(outcome.failure));

@@ -62,29 +62,28 @@ Statement prepare(sqlite3 *db, const char *sql)
 // The index path under the read lock: the candidates in result order, read
 // by row id. nullopt when the index cannot serve (a record it names is not
 // there, it turned out damaged, too many candidates): the caller then scans.
-std::optional<Result<WalkSummary>> walkCandidates(sqlite3 *handle, const CollectionIndex &indexRef,
+std::optional<Result<WalkSummary>> walkCandidates(sqlite3 *handle, const CollectionIndex &index,
                                                   const DatabaseLocation &location, const RecordFilter &filter,
                                                   const std::atomic<bool> *cancel,
                                                   const std::function<bool(const ResultRecord &)> &visit)
 {
-    const CollectionIndex *index = &indexRef;
-    std::optional<Roaring> candidates = filter.candidates(*index);
+    std::optional<Roaring> candidates = filter.candidates(index);
     // Records read one by one cost more than their share of a scan in
     // storage order: beyond a fifth of the records the scan is faster.
-    if (!candidates || candidates->cardinality() * 5 > index->recordCount())
+    if (!candidates || candidates->cardinality() * 5 > index.recordCount())
         return std::nullopt;
     const std::vector<std::uint32_t> ordinals = filter.order == RowOrder::DateDescending
                                                     ? std::vector<std::uint32_t>(candidates->begin(), candidates->end())
-                                                    : index->inRowidOrder(*candidates);
+                                                    : index.inRowidOrder(*candidates);
     WalkSummary summary;
     ResultRecord record;
-    const bool read = readIndexedContent(handle, *index, ordinals, cancel,
+    const bool read = readIndexedContent(handle, index, ordinals, cancel,
                                          [&](std::uint32_t ordinal, std::string_view content) {
                                              if (!filter.accepts(content))
                                                  return true;
-                                             record.rowid = index->rowid(ordinal);
-                                             record.subject = index->subject(ordinal);
-                                             record.htm = index->htm(ordinal);
+                                             record.rowid = index.rowid(ordinal);
+                                             record.subject = index.subject(ordinal);
+                                             record.htm = index.htm(ordinal);
                                              record.content = content;
                                              record.resultRow = ++summary.resultRecords;
                                              summary.stopped = !visit(record);
@@ -92,7 +91,7 @@ std::optional<Result<WalkSummary>> walkCandidates(sqlite3 *handle, const Collect
                                          });
     if (isSet(cancel))
         return Result<WalkSummary>(interruptedFailure());
-    if (!read || index->damaged()) {
+    if (!read || index.damaged()) {
         if (summary.resultRecords > 0) // records were handed over: they cannot be taken back
             return Result<WalkSummary>(readFailure(location.database, QCoreApplication::translate(
                                                                           "ConcordanceSource", "the file changed while it was read")));
@@ -152,7 +151,7 @@ Result<WalkSummary> walkScanned(const DatabaseLocation &location, const RecordFi
         return db.failure();
     sqlite3 *handle = db.value().get();
     // The date is read only where the result is ordered by it.
-    const bool byDate = filter.order == RowOrder::DateDescending;
+    const bool byDate = filter.inResultOrder && filter.order == RowOrder::DateDescending;
     Statement stmt = prepare(handle, byDate ? "SELECT _rowid_, subject, htm, content, date FROM maindata"
                                             : "SELECT _rowid_, subject, htm, content FROM maindata");
     if (!stmt)
@@ -160,6 +159,8 @@ Result<WalkSummary> walkScanned(const DatabaseLocation &location, const RecordFi
     std::vector<Found> found;
     std::vector<DatedRow> dated;
     std::size_t kept = 0;
+    WalkSummary summary;
+    ResultRecord record;
     int rc;
     while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
         if (isSet(cancel))
@@ -170,20 +171,33 @@ Result<WalkSummary> walkScanned(const DatabaseLocation &location, const RecordFi
         const std::string_view content = columnBytes(row, 3);
         if (!filter.accepts(content))
             continue;
-        Found record{sqlite3_column_int64(row, 0), columnText(row, 1), columnText(row, 2), std::nullopt};
+        if (!filter.inResultOrder) {
+            record.rowid = sqlite3_column_int64(row, 0);
+            record.subject = columnText(row, 1);
+            record.htm = columnText(row, 2);
+            record.content = content;
+            ++summary.resultRecords;
+            summary.stopped = !visit(record);
+            if (summary.stopped)
+                return summary;
+            continue;
+        }
+        Found accepted{sqlite3_column_int64(row, 0), columnText(row, 1), columnText(row, 2), std::nullopt};
         if (kept + content.size() <= kKeptContentBudget) {
-            record.content.emplace(content);
+            accepted.content.emplace(content);
             kept += content.size();
         }
         DatedRow date;
-        date.rowId = record.rowid;
+        date.rowId = accepted.rowid;
         if (byDate)
             date.date.reset(sqlite3_value_dup(sqlite3_column_value(row, 4)));
         dated.push_back(std::move(date));
-        found.push_back(std::move(record));
+        found.push_back(std::move(accepted));
     }
     if (rc != SQLITE_DONE)
         return readFailure(handle, location.database);
+    if (!filter.inResultOrder)
+        return summary;
     stmt.reset(); // the read ends here: ordering writes only SQLite's temporary space
     std::string error;
     const auto places = resultPlaces(handle, filter.order, dated, error);
@@ -194,8 +208,6 @@ Result<WalkSummary> walkScanned(const DatabaseLocation &location, const RecordFi
     for (std::size_t i = 0; i < found.size(); ++i)
         inOrder[(*places)[i]] = std::uint32_t(i);
     Statement reread = prepare(handle, "SELECT content FROM maindata WHERE _rowid_ = ?1");
-    WalkSummary summary;
-    ResultRecord record;
     for (const std::uint32_t i : inOrder) {
         if (isSet(cancel))
             return interruptedFailure();

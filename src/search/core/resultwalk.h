@@ -33,6 +33,10 @@ struct RecordFilter {
     // may be given, never fewer); nullopt when the index cannot tell. Unset:
     // the index is not read.
     std::function<std::optional<Roaring>(const CollectionIndex &index)> candidates;
+    // False for a reader that only counts: the scan then hands each record
+    // over as it reads it, in storage order, with resultRow 0, and neither
+    // orders nor reads any record again.
+    bool inResultOrder = true;
 };
 
 // RecordFilter::candidates for a group of like patterns, all of which (or

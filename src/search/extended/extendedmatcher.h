@@ -54,6 +54,9 @@ public:
     // undecided, for their content to decide. nullopt when the index is
     // damaged. Never reads content.
     std::optional<IndexVerdict> judge(const CollectionIndex &index) const;
+    // The records that may match, for a walk that reads each one's content:
+    // the verdict's matching and undecided ones.
+    std::optional<Roaring> candidates(const CollectionIndex &index) const;
 
     // The terms whose occurrences can take part, as typed, in the order of
     // the query (the alternatives of every clause without "!"): what

@@ -11,12 +11,7 @@ RecordFilter extendedFilter(const ExtendedMatcher &matcher)
     RecordFilter filter;
     filter.order = RowOrder::DateDescending;
     filter.accepts = [&matcher](std::string_view content) { return matcher.matches(content); };
-    filter.candidates = [&matcher](const CollectionIndex &index) -> std::optional<Roaring> {
-        std::optional<IndexVerdict> verdict = matcher.judge(index);
-        if (!verdict)
-            return std::nullopt;
-        return verdict->matching | verdict->undecided;
-    };
+    filter.candidates = [&matcher](const CollectionIndex &index) { return matcher.candidates(index); };
     return filter;
 }
 

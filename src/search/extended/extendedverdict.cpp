@@ -201,3 +201,11 @@ std::optional<IndexVerdict> ExtendedMatcher::judge(const CollectionIndex &index)
     (everyClause ? verdict.matching : verdict.undecided) = std::move(*open);
     return verdict;
 }
+
+std::optional<Roaring> ExtendedMatcher::candidates(const CollectionIndex &index) const
+{
+    std::optional<IndexVerdict> verdict = judge(index);
+    if (!verdict)
+        return std::nullopt;
+    return verdict->matching | verdict->undecided;
+}

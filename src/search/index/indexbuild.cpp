@@ -252,9 +252,8 @@ Failure buildFailure(const IndexSource &source, const QString &why)
 }
 
 // Working memory of one thread per character of its batch: the character
-// and its place, two pairs, twice for the sort, and a placed pair (its key
-// twice for the sort, its ordinal and place).
-constexpr std::uint64_t kBatchBytesPerChar = 2 * sizeof(std::uint32_t) + 6 * sizeof(std::uint64_t) + 2 * sizeof(std::uint32_t);
+// and its place, two pairs and a placed pair, twice for the sorts.
+constexpr std::uint64_t kBatchBytesPerChar = 2 * sizeof(std::uint32_t) + 4 * sizeof(std::uint64_t) + 2 * 2 * sizeof(std::uint64_t);
 
 std::size_t batchCapacityFor(const BuildOptions &options, int threads)
 {

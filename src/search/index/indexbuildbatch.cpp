@@ -20,8 +20,7 @@ void IndexBatch::Free::operator()(std::uint32_t *p) const
 
 IndexBatch::IndexBatch(std::size_t capacity)
     : m_capacity(std::max<std::size_t>(capacity, 2)), m_chars(m_capacity), m_pairs(2 * m_capacity), m_scratch(2 * m_capacity),
-      m_places(m_capacity), m_placed(m_capacity), m_placedScratch(m_capacity), m_placedOrdinals(m_capacity),
-      m_placedAt(m_capacity)
+      m_places(m_capacity), m_placed(m_capacity), m_placedScratch(m_capacity)
 {
     // calloc leaves the pages of unused code points untouched.
     m_rank.reset(static_cast<std::uint32_t *>(std::calloc(kCodePoints, sizeof(std::uint32_t))));
@@ -51,13 +50,13 @@ std::size_t IndexBatch::emitPairs(std::size_t &placedCount)
                 out[n++] = PairSort::pair(rank, ordinal);
             }
             if (i > m_records[r].start) {
+                // A pair of counted characters is sorted with its place
+                // only; its records come from there.
                 const std::uint64_t dense = d + previous * d + rank;
-                out[n++] = PairSort::pair(dense, ordinal);
                 if (m_places[i - 1] != kUncounted && m_places[i] != kUncounted) {
-                    m_placed[placed] = (dense << IndexBuildRun::kPlacedSeqBits) | placed;
-                    m_placedOrdinals[placed] = ordinal;
-                    m_placedAt[placed] = m_places[i - 1];
-                    ++placed;
+                    m_placed[placed++] = PairSort::Carried{dense, (std::uint64_t(ordinal) << 32) | m_places[i - 1]};
+                } else {
+                    out[n++] = PairSort::pair(dense, ordinal);
                 }
             }
             previous = rank;
@@ -78,9 +77,8 @@ void IndexBatch::takeRun(std::vector<std::uint8_t> &out, std::vector<RunSkip> &s
     const std::uint64_t d = m_distinct.size();
     const int keyBits = std::bit_width(d + d * d);
     const std::uint64_t *sorted = PairSort::sortUnique(m_pairs.data(), m_scratch.data(), count, keyBits);
-    const IndexBuildRun::Placed placed{PairSort::sortByKey(m_placed.data(), m_placedScratch.data(), placedCount,
-                                                           IndexBuildRun::kPlacedSeqBits, keyBits),
-                                       placedCount, m_placedOrdinals.data(), m_placedAt.data()};
+    const IndexBuildRun::Placed placed{PairSort::sortCarried(m_placed.data(), m_placedScratch.data(), placedCount, keyBits),
+                                       placedCount};
     IndexBuildRun::encode(sorted, count, placed, [&](std::uint64_t dense) {
         if (dense < d)
             return TextKeys::unigram(m_distinct[dense]);

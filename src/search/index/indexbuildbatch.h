@@ -1,6 +1,7 @@
 #pragma once
 
 #include "indexbuildrun.h"
+#include "pairsort.h"
 #include "textkeys.h"
 
 #include <cstddef>
@@ -73,11 +74,9 @@ private:
     // and the next counted character's.
     std::vector<std::uint32_t> m_places;
     std::uint32_t m_placeNext = 0;
-    // The placed pairs: (dense key, emission number) to sort, and by
-    // emission number the record's ordinal and the place.
-    std::vector<std::uint64_t> m_placed;
-    std::vector<std::uint64_t> m_placedScratch;
-    std::vector<std::uint32_t> m_placedOrdinals;
-    std::vector<std::uint32_t> m_placedAt;
+    // The placed pairs: dense key, record ordinal and place, sorted
+    // together so that no read jumps about the batch afterwards.
+    std::vector<PairSort::Carried> m_placed;
+    std::vector<PairSort::Carried> m_placedScratch;
     std::uint64_t m_pairsSorted = 0;
 };

@@ -3,6 +3,7 @@
 #include "pairsort.h"
 #include "textkeys.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -24,16 +25,14 @@ struct RunSkip {
 inline constexpr std::size_t kSkipBytes = 4096;
 
 namespace IndexBuildRun {
-// The placed pairs of a batch sorted by key: sorted[i] holds the pair's
-// dense key above kPlacedSeqBits bits of its emission number e, whose
-// record is ordinals[e] and place places[e]; in the order of (key, ordinal,
-// place).
-inline constexpr int kPlacedSeqBits = 21;
+// The placed pairs of a batch sorted by key: each one's dense key, and as
+// its payload its record's ordinal (high 32 bits) and its place; in the
+// order of (key, ordinal, place).
 struct Placed {
-    const std::uint64_t *sorted = nullptr;
+    const PairSort::Carried *sorted = nullptr;
     std::size_t count = 0;
-    const std::uint32_t *ordinals = nullptr;
-    const std::uint32_t *places = nullptr;
+    static std::uint32_t ordinal(const PairSort::Carried &c) { return std::uint32_t(c.payload >> 32); }
+    static std::uint32_t place(const PairSort::Carried &c) { return std::uint32_t(c.payload); }
 };
 
 inline void putVarint(std::vector<std::uint8_t> &out, std::uint64_t v)
@@ -45,51 +44,64 @@ inline void putVarint(std::vector<std::uint8_t> &out, std::uint64_t v)
     out.push_back(std::uint8_t(v));
 }
 
-// Appends the encoding of sorted, unique pairs (see PairSort) to out (the
-// run starts at out's beginning), their keys turned into index keys by
-// keyOf (which keeps their order), with the places of the placed keys from
-// placed, and a skip entry about every kSkipBytes.
+// Appends the encoding of sorted, unique pairs (see PairSort) of unplaced
+// keys and of the placed pairs (whose keys are all placed) to out (the run
+// starts at out's beginning), their keys turned into index keys by keyOf
+// (which keeps their order), and a skip entry about every kSkipBytes.
 template <typename KeyOf>
 void encode(const std::uint64_t *pairs, std::size_t count, const Placed &placed, KeyOf &&keyOf,
             std::vector<std::uint8_t> &out, std::vector<RunSkip> &skips)
 {
     TextKeys::Key previous = 0;
     std::size_t lastSkip = 0;
-    std::size_t p = 0; // the next placed pair
-    constexpr std::uint64_t seqMask = (std::uint64_t(1) << kPlacedSeqBits) - 1;
-    for (std::size_t i = 0; i < count;) {
-        const std::uint64_t dense = pairs[i] >> PairSort::kOrdinalBits;
-        std::size_t end = i + 1;
-        while (end < count && (pairs[end] >> PairSort::kOrdinalBits) == dense)
-            ++end;
+    std::size_t i = 0, p = 0; // the next pair and placed pair
+    while (i < count || p < placed.count) {
+        const std::uint64_t pairKey = i < count ? pairs[i] >> PairSort::kOrdinalBits : UINT64_MAX;
+        const std::uint64_t placedKey = p < placed.count ? placed.sorted[p].key : UINT64_MAX;
+        const std::uint64_t dense = std::min(pairKey, placedKey);
         const TextKeys::Key key = keyOf(dense);
         if (out.size() >= lastSkip + kSkipBytes) {
             skips.push_back(RunSkip{key, previous, out.size()});
             lastSkip = out.size();
         }
         putVarint(out, key - previous);
-        putVarint(out, end - i);
-        const bool withPlaces = TextKeys::placed(key);
+        previous = key;
         std::uint32_t last = 0;
-        for (; i < end; ++i) {
-            const std::uint32_t ordinal = std::uint32_t(pairs[i]) & PairSort::kOrdinalMask;
+        if (pairKey < placedKey) {
+            std::size_t end = i + 1;
+            while (end < count && (pairs[end] >> PairSort::kOrdinalBits) == dense)
+                ++end;
+            putVarint(out, end - i);
+            for (; i < end; ++i) {
+                const std::uint32_t ordinal = std::uint32_t(pairs[i]) & PairSort::kOrdinalMask;
+                putVarint(out, ordinal - last);
+                last = ordinal;
+            }
+            continue;
+        }
+        // A placed key: its records are those of its placed pairs.
+        std::size_t end = p, records = 0;
+        for (std::uint32_t ordinal = UINT32_MAX; end < placed.count && placed.sorted[end].key == dense; ++end) {
+            const std::uint32_t o = Placed::ordinal(placed.sorted[end]);
+            records += o != ordinal ? 1 : 0;
+            ordinal = o;
+        }
+        putVarint(out, records);
+        while (p < end) {
+            const std::uint32_t ordinal = Placed::ordinal(placed.sorted[p]);
+            std::size_t q = p + 1;
+            while (q < end && Placed::ordinal(placed.sorted[q]) == ordinal)
+                ++q;
             putVarint(out, ordinal - last);
             last = ordinal;
-            if (!withPlaces)
-                continue;
-            std::size_t q = p;
-            while (q < placed.count && (placed.sorted[q] >> kPlacedSeqBits) == dense
-                   && placed.ordinals[placed.sorted[q] & seqMask] == ordinal)
-                ++q;
             putVarint(out, q - p);
             std::uint32_t at = 0;
             for (; p < q; ++p) {
-                const std::uint32_t place = placed.places[placed.sorted[p] & seqMask];
+                const std::uint32_t place = Placed::place(placed.sorted[p]);
                 putVarint(out, place - at);
                 at = place;
             }
         }
-        previous = key;
     }
 }
 }

@@ -21,6 +21,17 @@ constexpr std::uint64_t pair(std::uint64_t key, std::uint32_t ordinal)
 // hold count values).
 std::uint64_t *sortByKey(std::uint64_t *values, std::uint64_t *scratch, std::size_t count, int lowBits, int keyBits);
 
+// A key with what travels with it through a sort.
+struct Carried {
+    std::uint64_t key;
+    std::uint64_t payload;
+};
+
+// Sorts values[0, count) by key (below 2^keyBits), keeping values of equal
+// keys in their order (a stable radix sort). Returns where the result lies
+// (values or scratch, which must hold count values).
+Carried *sortCarried(Carried *values, Carried *scratch, std::size_t count, int keyBits);
+
 // Sorts pairs[0, count) by key only, keeping pairs of equal keys in their
 // order (a stable radix sort, so ordinals written ascending stay so), then
 // drops repeated pairs. Keys are below 2^keyBits (at most 44); scratch must

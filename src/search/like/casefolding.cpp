@@ -31,6 +31,16 @@ const std::vector<bool> &sharedFoldings()
     }();
     return shared;
 }
+
+// Blocks in which no code point has letter case or is the folding of
+// another: the CJK radicals, symbols, kana and unified ideographs, the
+// Hangul syllables and the compatibility ideographs. A query of such
+// characters never builds the table, whose first use took about a tenth of
+// a search process's start.
+bool inCaselessBlock(char32_t c)
+{
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF);
+}
 }
 
 namespace CaseFolding {
@@ -48,7 +58,7 @@ bool isCaseless(char32_t c)
         return !((c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || c == U'k' || c == U's'
                  || c == U'K' || c == U'S');
     }
-    return c > kLastCased || !sharedFoldings()[c];
+    return c > kLastCased || inCaselessBlock(c) || !sharedFoldings()[c];
 }
 
 bool inRangeIgnoringCase(char32_t c, char32_t low, char32_t high)

@@ -11,7 +11,7 @@ struct Parallel {
     std::int64_t rowid = 0;
     QString subject;
     QString htm;
-    int resultRow = 0; // its record's row in the list of every record, from 1
+    int resultRow = 0; // its record's place among the records read, in the list's order (ties by it)
     // The found span in the record's content, in code points: from its
     // first aligned counted character to its last.
     int start = 0;

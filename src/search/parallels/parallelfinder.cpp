@@ -41,9 +41,10 @@ std::optional<Roaring> ParallelFinder::candidates(const CollectionIndex &index) 
     std::vector<std::size_t> holding(patterns.size() + 2, 0);
     for (const std::uint16_t n : shared)
         ++holding[n];
+    const std::size_t cap = std::min(CandidateCap, std::max<std::size_t>(index.recordCount() / 8, 500));
     int needed = int(patterns.size());
     for (std::size_t atLeast = holding[std::size_t(needed)]; needed > m_pairs->neededPairs();) {
-        if (atLeast + holding[std::size_t(needed - 1)] > CandidateCap)
+        if (atLeast + holding[std::size_t(needed - 1)] > cap)
             break;
         atLeast += holding[std::size_t(--needed)];
     }

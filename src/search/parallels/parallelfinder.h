@@ -41,16 +41,17 @@ public:
     const ParallelCriteria &criteria() const { return m_criteria; }
     const PassageCharacters &passage() const { return *m_passage; }
 
-    // The most records the index hands over for alignment: where more
-    // share enough pairs (a passage of common words), those sharing the
-    // most are taken.
-    static constexpr std::size_t CandidateCap = 5000;
+    // The most records the index hands over for alignment (and no more
+    // than an eighth of a collection of over 4000 records: reading a fifth
+    // of them one by one is slower than the scan): where more share enough
+    // pairs (a passage of common words), those sharing the most are taken.
+    static constexpr std::size_t CandidateCap = 2000;
 
     // Whether content shares enough of the passage's pairs to be aligned.
     bool mayHold(std::string_view content) const;
     // The index's candidates: the records holding at least as many of the
     // passage's pairs (as the index keeps them: neighbours in the content
-    // as it stands) as mayHold asks for; of more than CandidateCap, those
+    // as it stands) as mayHold asks for; of more than the cap, those
     // holding the most (all of a tie that would pass the cap). nullopt when
     // the index is damaged.
     std::optional<Roaring> candidates(const CollectionIndex &index) const;

@@ -73,6 +73,10 @@ std::vector<Band> PassagePairs::bands(const std::vector<Hit> &hits, int low, int
     const int spread = std::max(4, m / 4);
     const int slack = std::max(3, m / 8);
     const int needed = neededPairs();
+    // A band is aligned at a cost of its width times the passage: in a long
+    // record of the passage's common pairs, touching windows would merge
+    // into one band as wide as the record.
+    const int widest = std::max(4 * m, 64);
     std::vector<int> count(std::size_t(m_distinct), 0);
     int distinct = 0;
     std::vector<Band> bands;
@@ -85,7 +89,8 @@ std::vector<Band> PassagePairs::bands(const std::vector<Hit> &hits, int low, int
         }
         if (distinct >= needed) {
             const Band band{start->diagonal - slack, (end - 1)->diagonal + slack};
-            if (!bands.empty() && band.diagonalLow <= bands.back().diagonalHigh + 1)
+            if (!bands.empty() && band.diagonalLow <= bands.back().diagonalHigh + 1
+                && band.diagonalHigh - bands.back().diagonalLow <= widest)
                 bands.back().diagonalHigh = std::max(bands.back().diagonalHigh, band.diagonalHigh);
             else
                 bands.push_back(band);

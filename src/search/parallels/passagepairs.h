@@ -49,7 +49,7 @@ public:
     // The bands where at least neededPairs() distinct pairs fall within a
     // few diagonals of each other, among the hits whose diagonal lies in
     // [low, high], widened by a slack on each side and merged where they
-    // touch.
+    // touch, up to a width of four passage lengths (at least 64).
     std::vector<Band> bands(const std::vector<Hit> &hits, int low, int high) const;
 
 private:

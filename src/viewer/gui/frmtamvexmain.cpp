@@ -1,6 +1,7 @@
 #include "frmtamvexmain.h"
 
 #include "backgroundsearch.h"
+#include "concordancerow.h"
 #include "confinedpageview.h"
 
 #include "termindexregistry.h"
@@ -75,8 +76,7 @@ FrmTamvexMain::FrmTamvexMain() : TamvexForm(QStringLiteral("FrmTamvexMain"))
     m_distribution = new DistributionLink(this, m_search, m_narrowing,
                                           DistributionLink::Hooks{[this] { return searchLocation(); },
                                                                   [this]() -> const ListedSearch & { return m_listed; },
-                                                                  [this] { return m_index.get(); },
-                                                                  [this] { return isVisible(); }});
+                                                                  [this] { return m_index.get(); }});
     m_zoom = new PageZoom(this, m_LblDesc, m_Grd1);
     // A page loads at the browser's zoom of its own; it takes the window's.
     connect(m_LblDesc, &QWebEngineView::loadFinished, m_zoom, [this] { m_LblDesc->setZoomFactor(m_zoom->factor()); });
@@ -191,9 +191,14 @@ void FrmTamvexMain::Grd1_RowColChange()
             start->Show();
         }
     }
-    // When the temporary page could not be written, the selected record's
-    // own page (unmarked) is shown rather than whatever the file held before;
-    // with no page to show at all, an empty one.
+    showWrittenPage(report);
+}
+
+// When the temporary page could not be written, the record's own page
+// (unmarked) is shown rather than whatever the file held before; with no
+// page to show at all, an empty one.
+void FrmTamvexMain::showWrittenPage(const HighlightReport &report)
+{
     m_showingHelp = false;
     if (report.tempPageWritten)
         m_shown = ShownRecord{TempPagePath, report.marks, report.terms};
@@ -225,16 +230,14 @@ void FrmTamvexMain::returnFromHelp()
     navigate(m_shown.path);
 }
 
-void FrmTamvexMain::showMarkedPage(const QString &pagePath, const QStringList &terms, const PageMarking &mark)
+void FrmTamvexMain::showMarkedPage(const QString &subject, const QString &pagePath, const QStringList &terms,
+                                   const PageMarking &mark)
 {
-    const HighlightReport report = writeHighlightedPageReport(ProgramFolder(), TempPagePath, pagePath, terms, mark);
-    m_showingHelp = false;
-    if (report.tempPageWritten)
-        m_shown = ShownRecord{TempPagePath, report.marks, report.terms};
-    else
-        m_shown = ShownRecord{report.pageRead ? report.recordPage : QString(), {}, {}};
-    m_pageHits->setPage(m_shown.marks, m_shown.terms);
-    navigate(m_shown.path);
+    // A record the list holds becomes its current row (shown with the
+    // search's marks, then written again below with these).
+    if (const int row = concordanceRow(*m_Grd1, m_Grd1->Row(), subject, pagePath); row > 0 && row != m_Grd1->Row())
+        m_Grd1->setRow(row);
+    showWrittenPage(writeHighlightedPageReport(ProgramFolder(), TempPagePath, pagePath, terms, mark));
     m_pageHits->goTo(0);
     Show();
 }
@@ -259,6 +262,8 @@ void FrmTamvexMain::updateCount()
     else if (m_countOf == CountOf::AllRows)
         text = m_listed.query.isEmpty() ? tr("%L1 records").arg(records)
                                         : tr("%L1 records for «%2»").arg(records).arg(m_listed.query);
+    if (m_distribution && m_countOf == CountOf::AllRows)
+        text += m_distribution->orderNote(); // the list ordered by hits says so
     m_count->setToolTip(text);
     m_count->setText(m_count->fontMetrics().elidedText(text, Qt::ElideRight, m_count->width() - 8));
 }

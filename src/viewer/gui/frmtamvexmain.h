@@ -134,10 +134,12 @@ public:
     DatabaseLocation collectionLocation() const { return searchLocation(); }
     TermIndexRegistry *termIndex() const { return m_index.get(); }
     // Shows a record's page marked by mark, its first mark the page's
-    // current hit (a place found in any record of the collection, not only
-    // the listed ones: the list and its current row stay as they are).
-    // terms: what the marks count in.
-    void showMarkedPage(const QString &pagePath, const QStringList &terms, const PageMarking &mark);
+    // current hit: a place found in any record of the collection. When the
+    // list holds the record (subject and page path), its row becomes
+    // current; otherwise the list stays as it is. terms: what the marks
+    // count in.
+    void showMarkedPage(const QString &subject, const QString &pagePath, const QStringList &terms,
+                        const PageMarking &mark);
 
     // The page the browser was last asked to show (a file path; empty for
     // the empty page).
@@ -183,6 +185,8 @@ private:
     void setCount(CountOf what);
     void updateCount();
     void returnFromHelp();
+    // Shows the page a writing of the highlighted page reports.
+    void showWrittenPage(const HighlightReport &report);
     QString helpPath() const;
     void navigate(const QString &path);
     void printCurrentRow();

@@ -147,7 +147,7 @@ void FrmTamvexMain::showRows(const SearchOutcome &outcome, const ListedSearch &s
     // An extended query's rows are listed as an all-terms search lists them.
     LastMode = search.extended ? SearchMode::AllTerms : search.plan.mode;
     m_listed = search;
-    m_narrowing->forget();
+    m_narrowing->listed();
     setCount(whole ? CountOf::AllRows : CountOf::NotYet);
     Grd1_RowColChange();
     if (whole)

@@ -20,47 +20,120 @@ ListNarrowing::ListNarrowing(QWidget *window, ResultGrid *grid, std::function<vo
     connect(m_chip, &QPushButton::clicked, this, &ListNarrowing::remove);
 }
 
-void ListNarrowing::narrow(const QStringList &folders, const QString &label)
+ListNarrowing::RowKey ListNarrowing::keyOf(const ResultRow &row)
 {
-    const ResultRows whole = m_whole ? *m_whole : m_grid->DataSource();
-    ResultRows kept;
-    kept.keepAlive = whole.keepAlive;
-    for (const ResultRow &row : whole) {
-        const QString folder = pageFolder(row.htm);
-        if (std::any_of(folders.begin(), folders.end(), [&](const QString &chosen) { return folderWithin(folder, chosen); }))
-            kept.push_back(row);
+    return row.subject + QChar(0) + row.htm;
+}
+
+void ListNarrowing::listed()
+{
+    m_listed = ResultRows();
+    m_taken = false;
+    m_order.clear();
+    m_folders.clear();
+    m_within.reset();
+    m_narrowed = false;
+    m_chip->hide();
+}
+
+// The grid holds the listed rows as the search gave them until the first
+// reorder or narrowing.
+void ListNarrowing::takeListed()
+{
+    if (!m_taken)
+        m_listed = m_grid->DataSource();
+    m_taken = true;
+}
+
+int ListNarrowing::listedRows()
+{
+    takeListed();
+    return int(m_listed.size());
+}
+
+void ListNarrowing::reorder(std::vector<int> order)
+{
+    takeListed();
+    if (!order.empty() && order.size() != m_listed.size())
+        return; // the order of another list
+    m_order = std::move(order);
+    apply(m_narrowed);
+}
+
+bool ListNarrowing::narrow(const QStringList &folders, const QString &label)
+{
+    takeListed();
+    const QStringList before = m_folders;
+    m_folders = folders;
+    m_within.reset();
+    if (!apply(true)) {
+        m_folders = before;
+        return false;
     }
-    if (kept.empty())
-        return; // nothing of the list is there: the list stays whole
-    m_whole = whole;
-    m_bind(kept);
     m_chip->setText(tr("Only: %1 ✕").arg(label));
-    place();
-    m_chip->show();
-    m_chip->raise();
+    return true;
+}
+
+bool ListNarrowing::searchWithin(const ResultRows &within, const QString &query)
+{
+    takeListed();
+    std::optional<QSet<RowKey>> before = std::move(m_within);
+    m_within = QSet<RowKey>();
+    for (const ResultRow &row : within)
+        m_within->insert(keyOf(row));
+    m_folders.clear();
+    if (!apply(true)) {
+        m_within = std::move(before);
+        return false;
+    }
+    m_chip->setText(tr("Within the results: %1 ✕").arg(query));
+    return true;
 }
 
 void ListNarrowing::remove()
 {
-    if (!m_whole)
+    if (!m_narrowed)
         return;
-    const ResultRows whole = std::move(*m_whole);
-    m_whole.reset();
-    m_chip->hide();
-    m_bind(whole);
+    m_folders.clear();
+    m_within.reset();
+    apply(false);
 }
 
-void ListNarrowing::forget()
+// Binds the listed rows in the chosen order, narrowed when asked; false
+// (and nothing bound) when the narrowing keeps no row.
+bool ListNarrowing::apply(bool narrowing)
 {
-    m_whole.reset();
-    m_chip->hide();
+    ResultRows rows;
+    rows.keepAlive = m_listed.keepAlive;
+    for (std::size_t i = 0; i < m_listed.size(); ++i) {
+        const ResultRow &row = m_listed[m_order.empty() ? i : std::size_t(m_order[i])];
+        if (narrowing && !m_folders.isEmpty()) {
+            const QString folder = pageFolder(row.htm);
+            if (std::none_of(m_folders.begin(), m_folders.end(),
+                             [&](const QString &chosen) { return folderWithin(folder, chosen); }))
+                continue;
+        }
+        if (narrowing && m_within && !m_within->contains(keyOf(row)))
+            continue;
+        rows.push_back(row);
+    }
+    if (rows.empty())
+        return false;
+    m_narrowed = narrowing;
+    m_bind(rows);
+    if (m_narrowed) {
+        place();
+        m_chip->show();
+        m_chip->raise();
+    } else {
+        m_chip->hide();
+    }
+    return true;
 }
 
 void ListNarrowing::place()
 {
     // Over the list's header row: the list is no longer all the search found.
-    const int height = Twips::toPixels(375, m_window);
-    m_chip->setGeometry(m_grid->x(), m_grid->y(), m_grid->width(), height);
-    const QString text = m_chip->text();
-    m_chip->setToolTip(text + QLatin1Char('\n') + tr("Click to show the whole list again"));
+    m_chip->setGeometry(m_grid->x(), m_grid->y(), m_grid->width(), Twips::toPixels(375, m_window));
+    m_chip->setToolTip(m_chip->text() + QLatin1Char('\n') + tr("Click to show the whole list again"));
 }

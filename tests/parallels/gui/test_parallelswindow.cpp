@@ -116,10 +116,11 @@ void TestParallelsWindow::f12LooksForTheSelectionAndEnterShowsTheSpan()
     QVERIFY(!model->data(model->index(0, ParallelsModel::AlignmentColumn), ParallelsModel::HtmlRole).toString().contains(u"<span"_s));
     QVERIFY(window->countLabel()->text().contains(QString::number(model->rowCount())));
 
-    // Enter on a row shows its record with the span as the current hit; the
-    // list's current row stays.
+    // Enter on a row shows its record with the span as the current hit, and
+    // makes its row of the list current.
     const int listRow = m_main->Grd1()->Row();
-    m_main->LblDesc()->page()->triggerAction(QWebEnginePage::Unselect);
+    m_main->Grd1()->setRow(listRow == 1 ? 2 : 1);
+    QVERIFY(MainWindowFixture::waitForPage(m_main));
     QSignalSpy shown(m_main->pageHits(), &PageHitView::shown);
     window->parallelList()->setCurrentIndex(model->index(0, 0));
     QTest::keyClick(window->parallelList(), Qt::Key_Return);
@@ -137,6 +138,9 @@ void TestParallelsWindow::typedPassagesOrdersAndExport()
     QTest::keyClick(m_main->Grd1(), Qt::Key_F12);
     auto *window = m_main->findChild<FrmParallels *>();
     QVERIFY(window);
+    // The key again: the same window.
+    QTest::keyClick(m_main->Grd1(), Qt::Key_F12);
+    QCOMPARE(m_main->findChildren<FrmParallels *>().size(), 1);
     // No selection: the window waits for a passage; a short one is refused.
     QVERIFY(!window->isSearching());
     window->passageBox()->setText(u"「太陽」"_s);

@@ -7,6 +7,7 @@
 #include "localalignment.h"
 #include "parallelfinder.h"
 #include "parallelsearch.h"
+#include "passagepairs.h"
 #include "plantedcollection.h"
 #include "searchcancel.h"
 #include "termindexregistry.h"
@@ -56,6 +57,7 @@ private Q_SLOTS:
     void alignment_data();
     void alignment();
     void bandLimitsTheAlignment();
+    void bandsOfALongRecordStayNarrow();
     void criteriaDecideWhatIsListed_data();
     void criteriaDecideWhatIsListed();
     void plantedCopiesAreFound_data();
@@ -145,6 +147,23 @@ void TestParallels::bandLimitsTheAlignment()
     QCOMPARE(first.textBegin, 0);
     // A band that holds neither copy's diagonal finds at most pieces.
     QVERIFY(alignBanded(passage, text, 0, int(text.size()), 4, 6).score < 10);
+}
+
+void TestParallels::bandsOfALongRecordStayNarrow()
+{
+    // Every diagonal of a long record holds the passage's pairs: the bands
+    // cover them all, none wider than four passage lengths and its slack.
+    const PassageCharacters passage(countedText(u"甲乙丙丁甲乙丙丁甲乙丙丁"_s), nullptr);
+    const PassagePairs pairs(passage);
+    const std::u32string text = countedText(QString(u"甲乙丙丁"_s).repeated(2000)).chars;
+    const auto hits = pairs.hits(text);
+    const std::vector<Band> bands = pairs.bands(hits, hits.front().diagonal, hits.back().diagonal);
+    QVERIFY(bands.size() > 1);
+    for (const Band &band : bands)
+        QVERIFY2(band.diagonalHigh - band.diagonalLow <= 64 + 2 * 3 + 4, qPrintable(QString::number(band.diagonalHigh - band.diagonalLow)));
+    QVERIFY(bands.front().diagonalLow <= hits.front().diagonal && bands.back().diagonalHigh >= hits.back().diagonal);
+    for (std::size_t i = 1; i < bands.size(); ++i)
+        QVERIFY(bands[i].diagonalLow <= bands[i - 1].diagonalHigh + 1);
 }
 
 void TestParallels::criteriaDecideWhatIsListed_data()

@@ -1,10 +1,17 @@
 #include "mainwindowfixture.h"
 
+#include "backgroundsearch.h"
 #include "concordancesource.h"
 #include "databaselocation.h"
 #include "distributionlink.h"
 #include "frmdistribution.h"
 #include "listnarrowing.h"
+#include "listordering.h"
+#include "queryplan.h"
+#include "searchrun.h"
+
+#include <QComboBox>
+#include <QLineEdit>
 
 #include <QFile>
 #include <QHeaderView>
@@ -13,6 +20,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardItemModel>
+#include <QThread>
 #include <QTreeView>
 
 class TestDistributionWindow : public QObject {
@@ -26,6 +34,9 @@ private Q_SLOTS:
     void exportWritesTheTreeAsShown();
     void chosenFoldersNarrowTheListUntilTheChipGoes();
     void anOpenWindowFollowsTheListedSearch();
+    void searchWithinListsTheConjunction();
+    void orderByHitsIsKeptAndFollowsNewSearches();
+    void escapeAbandonsARead();
 
 private:
     FrmDistribution *distributionOf(const QString &query);
@@ -204,6 +215,113 @@ void TestDistributionWindow::anOpenWindowFollowsTheListedSearch()
     QVERIFY(m_window->summaryLabel()->text().contains(QString::number(m_main->Grd1()->Rows() - 1)));
     // Following a search, the window keeps its place: the list keeps the focus.
     QCOMPARE(m_main->focusWidget(), m_main->Grd1());
+}
+
+// A second query within the listed records: the list is what an all-terms
+// search of both finds, in the first search's order; the chip goes back.
+void TestDistributionWindow::searchWithinListsTheConjunction()
+{
+    QVERIFY(distributionOf(u"桂枝"_qs));
+    const QStringList whole = listedPages();
+    m_window->withinBox()->setText(u"湯"_qs);
+    QTest::keyClick(m_window->withinBox(), Qt::Key_Return);
+    for (int i = 0; i < 6000 && m_main->distribution()->isReading(); ++i)
+        QTest::qWait(10);
+    QStringList both;
+    for (const ResultRow &row : runSearch(buildQuery(u"桂枝 湯"_qs), DatabaseLocation::inFolder(m_fixture->folder()), nullptr).rows)
+        both << row.htm;
+    QVERIFY(!both.isEmpty() && both.size() < whole.size());
+    QCOMPARE(listedPages(), both);
+    QPushButton *chip = m_main->narrowing()->chip();
+    QVERIFY2(chip->isVisible() && chip->text().contains(u"湯"_qs), qPrintable(chip->text()));
+    chip->click();
+    QCOMPARE(listedPages(), whole);
+    // A query none of the listed records holds: told, the list stays.
+    m_fixture->messages.clear();
+    m_window->withinBox()->setText(u"蟾酥"_qs);
+    QTest::keyClick(m_window->withinBox(), Qt::Key_Return);
+    for (int i = 0; i < 6000 && m_main->distribution()->isReading(); ++i)
+        QTest::qWait(10);
+    QCOMPARE(m_fixture->messages.size(), 1);
+    QCOMPARE(listedPages(), whole);
+}
+
+void TestDistributionWindow::orderByHitsIsKeptAndFollowsNewSearches()
+{
+    QVERIFY(distributionOf(u"桂枝"_qs));
+    const QStringList specified = listedPages();
+    // Each page's hits, counted as the concordance counts its lines.
+    const auto hitsByPage = [&](const QString &query) {
+        QHash<QString, int> hits;
+        const Concordance lines = readConcordance(DatabaseLocation::inFolder(m_fixture->folder()), query, 1).concordance;
+        for (const Concordance::Line &line : lines.lines)
+            ++hits[lines.records[line.record].htm];
+        return hits;
+    };
+    const auto orderedByHits = [&](const QString &query) {
+        const QHash<QString, int> hits = hitsByPage(query);
+        const QStringList pages = listedPages();
+        for (qsizetype i = 1; i < pages.size(); ++i)
+            if (hits.value(pages[i - 1]) < hits.value(pages[i]))
+                return false;
+        return true;
+    };
+    QVERIFY(!orderedByHits(u"桂枝"_qs)); // the search's own order is another
+    m_window->orderBox()->setCurrentIndex(m_window->orderBox()->findData(int(ListOrdering::Hits)));
+    Q_EMIT m_window->orderBox()->activated(m_window->orderBox()->currentIndex());
+    for (int i = 0; i < 6000 && m_main->distribution()->isReading(); ++i)
+        QTest::qWait(10);
+    QVERIFY(orderedByHits(u"桂枝"_qs));
+    QStringList sorted = listedPages(), expected = specified;
+    sorted.sort();
+    expected.sort();
+    QCOMPARE(sorted, expected);
+    QCOMPARE(m_main->Grd1()->Row(), 1);
+    QVERIFY(!m_main->distribution()->orderNote().isEmpty());
+    QVERIFY(m_main->recordCount()->toolTip().endsWith(m_main->distribution()->orderNote()));
+    QCOMPARE(QSettings(QSettings::NativeFormat, QSettings::UserScope, u"Tamvex"_qs, u"Tamvex"_qs)
+                 .value(QLatin1String(DistributionLink::OrderSettingsKey)).toInt(),
+             int(ListOrdering::Hits));
+    // A new search is ordered the same way, with the window closed.
+    m_window->close();
+    m_main->TxtQuery()->setEditText(u"湯"_qs);
+    QTest::keyClick(m_main->TxtQuery(), Qt::Key_Return);
+    FrmTamvexMainTesting::waitForSearch(m_main);
+    for (int i = 0; i < 6000 && m_main->distribution()->isReading(); ++i)
+        QTest::qWait(10);
+    QVERIFY(orderedByHits(u"湯"_qs));
+    // The search's order again.
+    m_main->distribution()->setOrdering(ListOrdering::Specified);
+    QStringList again;
+    for (const ResultRow &row : runSearch(buildQuery(u"湯"_qs), DatabaseLocation::inFolder(m_fixture->folder()), nullptr).rows)
+        again << row.htm;
+    QCOMPARE(listedPages(), again);
+}
+
+// A read that would go on for ever: Escape in the window ends it, reported
+// as abandoned, and the window shows what it showed before.
+void TestDistributionWindow::escapeAbandonsARead()
+{
+    QVERIFY(distributionOf(u"桂枝"_qs));
+    const QString shown = m_window->summaryLabel()->text();
+    BackgroundSearch runner;
+    connect(m_window, &FrmDistribution::abandonWanted, &runner, &BackgroundSearch::abandonReads);
+    QSignalSpy finished(&runner, &BackgroundSearch::readFinished);
+    m_window->beginRead(u"桂枝"_qs);
+    const quint64 generation = runner.read(
+        [](const std::atomic<bool> *cancel) {
+            while (!cancel->load())
+                QThread::msleep(1);
+        },
+        BackgroundSearch::Wait::Moment);
+    QVERIFY(runner.isRunning());
+    QVERIFY(m_window->summaryLabel()->text() != shown);
+    QTest::keyClick(m_window->folderTree(), Qt::Key_Escape);
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(finished.first().at(0).toULongLong(), generation);
+    QCOMPARE(finished.first().at(1).toBool(), true);
+    m_window->endRead();
+    QCOMPARE(m_window->summaryLabel()->text(), shown);
 }
 
 QTEST_MAIN(TestDistributionWindow)
