@@ -3,7 +3,9 @@
 // plus the lines), beside the time of the search's own scan of the same
 // statement without an index, and the time to sort by left context and to
 // filter the lines; with a term index kept for the folder ("tamvex-cli
-// index"), also the time of reading through it.
+// index"), also the time of reading through it, and the memory the read
+// lines hold (the heap in use while the outcome is kept, less before the
+// read), per million lines.
 //   bench_kwic PROGRAM_FOLDER [RUNS] QUERY...
 
 #include "benchtimer.h"
@@ -14,7 +16,32 @@
 
 #include <QString>
 
+#include <malloc.h>
+
 #include <cstdio>
+#include <memory>
+
+namespace {
+// Bytes of the heap in use, mapped blocks included (glibc).
+double heapBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks) + double(info.hblkhd);
+}
+
+// What the concordance of query holds in memory, per million lines (MB):
+// the heap the outcome gives back when it goes (what the read used on the
+// way and freed does not count).
+double heldMbPerMillionLines(const DatabaseLocation &location, const QString &query)
+{
+    auto held = std::make_unique<ConcordanceOutcome>(readConcordance(location, query, 12));
+    const std::size_t lines = held->concordance.lines.size();
+    const double holding = heapBytes();
+    held.reset();
+    const double released = heapBytes();
+    return lines ? (holding - released) / 1e6 * (1e6 / double(lines)) : 0;
+}
+}
 
 int main(int argc, char **argv)
 {
@@ -27,8 +54,8 @@ int main(int argc, char **argv)
     TermIndexRegistry registry(location.tmpFolder, IndexBuilding::OnRequest);
     const bool indexed = registry.indexFor(location.database) != nullptr;
     std::printf("| query | occurrences | records | concordance ms | search scan ms | ratio | sort left ms | filter ms | "
-                "with index ms |\n"
-                "|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+                "with index ms | held MB per million lines |\n"
+                "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     for (int i = 3; i < argc; ++i) {
         const QString query = QString::fromUtf8(argv[i]);
         ConcordanceOutcome outcome;
@@ -54,8 +81,10 @@ int main(int argc, char **argv)
         const QString filter = c.lines.empty() ? QString() : c.lines.front().left().right(1).toString() + c.lines.front().hit().toString();
         const double filterMs = medianMs(runs, [&] { (void)filteredLines(c, order, filter); });
         const QByteArray withIndex = indexed ? QByteArray::number(indexMs, 'f', 0) : QByteArray("—");
-        std::printf("| %s | %zu | %zu | %.0f | %.0f | %.2f | %.0f | %.0f | %s |\n", argv[i], c.lines.size(),
-                    c.records.size(), kwicMs, searchMs, kwicMs / searchMs, sortMs, filterMs, withIndex.constData());
+        const double heldMb = heldMbPerMillionLines(location, query);
+        std::printf("| %s | %zu | %zu | %.0f | %.0f | %.2f | %.0f | %.0f | %s | %.0f |\n", argv[i], c.lines.size(),
+                    c.records.size(), kwicMs, searchMs, kwicMs / searchMs, sortMs, filterMs, withIndex.constData(),
+                    heldMb);
     }
     return 0;
 }
