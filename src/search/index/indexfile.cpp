@@ -125,7 +125,7 @@ Status Writer::open()
     const QFileInfo kept(m_path);
     m_folder = OwnFolder::open(kept.path());
     if (!m_folder.isOpen())
-        return Failure{FailureNumber::DatabaseOpen, m_folder.failure()};
+        return Failure{FailureNumber::PathAccess, m_folder.failure()};
     removeStaleParts(m_folder.descriptor());
     m_name = QFile::encodeName(kept.fileName());
     // An interrupt between making the file and listing it as scratch would

@@ -78,7 +78,7 @@ Status TermIndexRegistry::build(const QString &dbPath, const FileStamp &stamp,
                                 std::function<void(const CatalogueData &)> catalogueRead)
 {
     if (m_keepFolder.isEmpty())
-        return Failure{FailureNumber::DatabaseOpen,
+        return Failure{FailureNumber::PathAccess,
                        QCoreApplication::translate("TermIndexRegistry", "No folder can hold the index.")};
     IndexFile::Writer writer(keptPath(stamp), stamp);
     if (const Status opened = writer.open(); !opened.ok())

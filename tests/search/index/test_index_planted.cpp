@@ -247,8 +247,10 @@ void TestIndexPlanted::unsafeFolderKeepsNoIndex()
     QVERIFY(QFile::link(elsewhere.path(), dir.path() + u"/tmp"_qs));
     Run built = runCli({u"index"_qs, u"--program-folder"_qs, dir.path()});
     QCOMPARE(built.exitCode, 2);
-    // The message names the folder (in the reader's language).
+    // The message names the folder (in the reader's language), as a path
+    // that cannot be used, not as a database that cannot be opened.
     QVERIFY2(built.err.contains(QFile::encodeName(dir.path() + u"/tmp"_qs)), built.err.constData());
+    QVERIFY2(built.err.contains(" 75:") || built.err.contains(" 75\xef\xbc\x9a"), built.err.constData());
     QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     COMPARE_WITH_SCAN(dir.path(), scan.path());
     // A world-writable tmp without the sticky bit: likewise.

@@ -42,7 +42,7 @@ private:
 };
 }
 
-class TestHitNavigator : public QObject {
+class TestPageHitView : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
@@ -69,7 +69,7 @@ private:
     FrmTamvexMain *m_main = nullptr;
 };
 
-void TestHitNavigator::init()
+void TestPageHitView::init()
 {
     m_fixture = std::make_unique<MainWindowFixture>();
     m_main = m_fixture->openMainWindow();
@@ -77,13 +77,13 @@ void TestHitNavigator::init()
     QVERIFY(MainWindowFixture::waitForPage(m_main));
 }
 
-void TestHitNavigator::cleanup()
+void TestPageHitView::cleanup()
 {
     m_fixture.reset();
     m_main = nullptr;
 }
 
-bool TestHitNavigator::showTestPage(const QString &terms, const QString &pageText, int waitMs)
+bool TestPageHitView::showTestPage(const QString &terms, const QString &pageText, int waitMs)
 {
     QFile page(recordPagePath(m_fixture->folder(), m_main->Grd1()->TextMatrix(m_main->Grd1()->Row(), 1)));
     if (!page.open(QIODevice::WriteOnly | QIODevice::Truncate) || page.write(big5(pageText)) < 0)
@@ -97,7 +97,7 @@ bool TestHitNavigator::showTestPage(const QString &terms, const QString &pageTex
 
 // A key in the control that has the focus, as the reader presses it; true
 // once the view has drawn the hit it stepped to.
-bool TestHitNavigator::press(int key, Qt::KeyboardModifiers modifiers)
+bool TestPageHitView::press(int key, Qt::KeyboardModifiers modifiers)
 {
     QSignalSpy shown(m_main->pageHits(), &PageHitView::shown);
     QWidget *focus = QApplication::focusWidget();
@@ -106,7 +106,7 @@ bool TestHitNavigator::press(int key, Qt::KeyboardModifiers modifiers)
 }
 
 // What the hit script drew, read in its own world.
-QVariantMap TestHitNavigator::state()
+QVariantMap TestPageHitView::state()
 {
     QVariant result;
     bool done = false;
@@ -120,7 +120,7 @@ QVariantMap TestHitNavigator::state()
     return result.toMap();
 }
 
-void TestHitNavigator::f3AndShiftF3StepInOrderAndWrap()
+void TestPageHitView::f3AndShiftF3StepInOrderAndWrap()
 {
     QVERIFY(showTestPage());
     const PageHits &hits = m_main->pageHits()->hits();
@@ -160,7 +160,7 @@ void TestHitNavigator::f3AndShiftF3StepInOrderAndWrap()
     QCOMPARE(QApplication::focusWidget(), m_main->Grd1());
 }
 
-void TestHitNavigator::countAndMapOnTheView()
+void TestPageHitView::countAndMapOnTheView()
 {
     QVERIFY(showTestPage());
     QCOMPARE(m_main->pageHits()->countText(), u"共 5 處  發熱 2 · 頭痛 3"_s);
@@ -185,7 +185,7 @@ void TestHitNavigator::countAndMapOnTheView()
     QVERIFY(ticks.first().toDouble() >= 0 && ticks.last().toDouble() <= 1);
 }
 
-void TestHitNavigator::aClickOnTheMapGoesToThatHit()
+void TestPageHitView::aClickOnTheMapGoesToThatHit()
 {
     QVERIFY(showTestPage());
     const QVariantMap drawn = state();
@@ -212,7 +212,7 @@ void TestHitNavigator::aClickOnTheMapGoesToThatHit()
     QCOMPARE(m_main->pageHits()->hits().current(), 4);
 }
 
-void TestHitNavigator::pageWithoutHitsShowsNothing()
+void TestPageHitView::pageWithoutHitsShowsNothing()
 {
     QVERIFY(showTestPage(u"惡寒"_s));
     QCOMPARE(m_main->pageHits()->hits().count(), 0);
@@ -229,7 +229,7 @@ void TestHitNavigator::pageWithoutHitsShowsNothing()
 
 // A term with wildcards marks what it matched: F3 steps to those places and
 // the count names the terms as typed.
-void TestHitNavigator::wildcardTermsAreHitsToo()
+void TestPageHitView::wildcardTermsAreHitsToo()
 {
     QVERIFY(showTestPage(u"發_而 頭%甚"_s));
     QCOMPARE(m_main->pageHits()->hits().count(), 2);
@@ -241,7 +241,7 @@ void TestHitNavigator::wildcardTermsAreHitsToo()
     QCOMPARE(state().value(u"text"_s).toString(), u"頭痛甚"_s);
 }
 
-void TestHitNavigator::temporaryPageKeepsTheWritersBytes()
+void TestPageHitView::temporaryPageKeepsTheWritersBytes()
 {
     QVERIFY(showTestPage());
     for (int i = 0; i < 3; ++i)
@@ -262,7 +262,7 @@ QString pageOf(const QString &body)
 }
 }
 
-void TestHitNavigator::onlyVisibleHitsCount_data()
+void TestPageHitView::onlyVisibleHitsCount_data()
 {
     QTest::addColumn<QString>("body");
     QTest::addColumn<int>("visible");
@@ -287,7 +287,7 @@ void TestHitNavigator::onlyVisibleHitsCount_data()
 // The count and the steps are the hits the reader can see: not the marks
 // the browser shows as literal text, nor those the page hides, nor those
 // the page changed; however many there are, the view answers.
-void TestHitNavigator::onlyVisibleHitsCount()
+void TestPageHitView::onlyVisibleHitsCount()
 {
     QFETCH(QString, body);
     QFETCH(int, visible);
@@ -306,7 +306,7 @@ void TestHitNavigator::onlyVisibleHitsCount()
     QCOMPARE(m_main->pageHits()->hits().current(), visible - 1);
 }
 
-void TestHitNavigator::layerComesBackWhenThePageRemovesIt()
+void TestPageHitView::layerComesBackWhenThePageRemovesIt()
 {
     const QString body = u"<p>發熱</p><p>頭痛</p><script>"
                          u"new MutationObserver(function () {"
@@ -322,7 +322,7 @@ void TestHitNavigator::layerComesBackWhenThePageRemovesIt()
 
 // Where text lies under the count, it goes to a corner without text; at the
 // page's end the last line has room below it; it steps away from the pointer.
-void TestHitNavigator::countNeverHidesText()
+void TestPageHitView::countNeverHidesText()
 {
     QString lines;
     for (int i = 0; i < 200; ++i)
@@ -365,5 +365,5 @@ void TestHitNavigator::countNeverHidesText()
     QTRY_VERIFY(publishCount() && textUnderCount() == 0);
 }
 
-QTEST_MAIN(TestHitNavigator)
-#include "test_hitnavigator.moc"
+QTEST_MAIN(TestPageHitView)
+#include "test_pagehitview.moc"
