@@ -380,8 +380,11 @@ int main(int argc, char **argv)
         QFile out(json);
         // One row per goal, as the goal table reads them.
         QJsonArray rows;
-        for (const auto &[figures, state] : {std::pair{firstFigures, QStringLiteral("first start, index built meanwhile")},
-                                              std::pair{keptFigures, QStringLiteral("kept index")}}) {
+        for (const auto &situation : {std::pair{firstFigures, QStringLiteral("first start, index built meanwhile")},
+                                      std::pair{keptFigures, QStringLiteral("kept index")}}) {
+            // Named, not bound: a lambda may not capture a structured binding.
+            const auto &figures = situation.first;
+            const QString &state = situation.second;
             const double goal = figures[QStringLiteral("goal_ms")].toDouble() / 1000;
             const auto row = [&](const QString &what, const char *key) {
                 const double ms = figures[QLatin1String(key)].toDouble();
