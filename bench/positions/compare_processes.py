@@ -63,8 +63,8 @@ def main():
     print()
     print("| query | rows | before ms | after ms | before/after | goal |")
     print("|---|---:|---:|---:|---:|---|")
-    for spec in args.query:
-        label, _, query = spec.partition("=")
+    for given in args.query:
+        label, _, query = given.partition("=")
         goal = None
         if "@" in query:
             query, _, goal_text = query.rpartition("@")

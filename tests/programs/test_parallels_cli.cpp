@@ -3,32 +3,14 @@
 // content at start and length, line breaks and tabs as blanks), the order,
 // the criteria, the variant switch, and what it refuses.
 #include "../search/testdatabase.h"
+#include "clirun.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run runCli(const QStringList &args)
-{
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"LC_ALL"_s, u"en_US.UTF-8"_s); // messages in English, which the cases read
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(TAMVEX_INSTALL_DIR "/tamvex-cli"), args);
-    process.waitForFinished(60000);
-    return Run{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-               QString::fromUtf8(process.readAllStandardError())};
-}
-
 const QString kPassage = u"太陽中風，發熱，汗自出，惡風，頭痛"_s;
 
 // Content by page; the copies stand among filler that shares none of the
@@ -106,9 +88,9 @@ void TestParallelsCli::linesStandAtTheirPlaces()
 {
     QFETCH(QStringList, options);
     QFETCH(QStringList, pages);
-    const Run run = runCli(QStringList{u"parallels"_s, u"--program-folder"_s, m_dir.path()} + options + QStringList{kPassage});
+    const CliRun run = runCli(QStringList{u"parallels"_s, u"--program-folder"_s, m_dir.path()} + options + QStringList{kPassage});
     QCOMPARE(run.exitCode, 0);
-    const QList<Line> lines = linesOf(run.out);
+    const QList<Line> lines = linesOf(QString::fromUtf8(run.out));
     QStringList listed;
     for (const Line &line : lines) {
         listed << line.htm;
@@ -128,19 +110,19 @@ void TestParallelsCli::linesStandAtTheirPlaces()
     QCOMPARE(lines.first().text, u"太陽中風，發熱，汗自出，惡風，頭痛"_s);
     QCOMPARE(lines.first().identity, 100);
     QCOMPARE(lines.first().score, 26);
-    QVERIFY2(run.err.contains(u"no index"_s), qPrintable(run.err));
+    QVERIFY2(run.err.contains("no index"), run.err.constData());
 }
 
 void TestParallelsCli::theIndexGivesTheSameLines()
 {
     QTemporaryDir copy;
     QVERIFY(writeTestDatabase(copy.path(), kRecords));
-    const Run scan = runCli({u"parallels"_s, u"--variants"_s, u"--program-folder"_s, copy.path(), kPassage});
+    const CliRun scan = runCli({u"parallels"_s, u"--variants"_s, u"--program-folder"_s, copy.path(), kPassage});
     QCOMPARE(runCli({u"index"_s, u"--program-folder"_s, copy.path()}).exitCode, 0);
-    const Run indexed = runCli({u"parallels"_s, u"--variants"_s, u"--program-folder"_s, copy.path(), kPassage});
+    const CliRun indexed = runCli({u"parallels"_s, u"--variants"_s, u"--program-folder"_s, copy.path(), kPassage});
     QCOMPARE(indexed.exitCode, 0);
     QCOMPARE(indexed.out, scan.out);
-    QVERIFY2(indexed.err.isEmpty(), qPrintable(indexed.err));
+    QVERIFY2(indexed.err.isEmpty(), indexed.err.constData());
 }
 
 void TestParallelsCli::whatIsRefused_data()
@@ -170,9 +152,9 @@ void TestParallelsCli::whatIsRefused()
     QStringList command{u"parallels"_s};
     if (!args.contains(u"--program-folder"_s))
         command << u"--program-folder"_s << m_dir.path();
-    const Run run = runCli(command + args);
+    const CliRun run = runCli(command + args);
     QCOMPARE(run.exitCode, exitCode);
-    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QVERIFY2(QString::fromUtf8(run.err).contains(message), run.err.constData());
     QVERIFY(run.out.isEmpty());
 }
 

@@ -1,6 +1,6 @@
 #include "countedtext.h"
 
-#include "contentplaces.h"
+#include "countedcharacters.h"
 #include "utf8.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 // A text as passages are compared: only the characters that count (no
 // punctuation, symbols, blanks, line breaks or controls: countsBetween in
-// contentplaces.h), ASCII letters folded to lower case, each with the
+// countedcharacters.h), ASCII letters folded to lower case, each with the
 // place (code point) where it stands in the text it was read from.
 struct CountedText {
     std::u32string chars;
