@@ -88,6 +88,9 @@ void FrmParallels::createControls()
     m_find = new QPushButton(tr("Find"), this);
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("count"));
+    // A message never widens the window past the screen (a scale factor of
+    // 2): it wraps.
+    m_count->setWordWrap(true);
     m_sort = new QComboBox(this);
     m_sort->setObjectName(QStringLiteral("sort"));
     m_sort->addItem(tr("By score"), int(ParallelSort::Score));
@@ -211,8 +214,16 @@ void FrmParallels::start()
     m_model->clear();
     ParallelCriteria criteria;
     criteria.minIdentity = m_identity->value();
-    m_count->setText(tr("Looking for «%1»… (Esc stops)").arg(m_looking));
+    m_count->setText(tr("Looking for «%1»… (Esc stops)").arg(shownPassage()));
     m_generation = m_runner->start(m_source.location(), m_looking, variants, criteria, m_source.index());
+}
+
+// The passage as the messages quote it: its beginning, when long (the box
+// above holds it whole).
+QString FrmParallels::shownPassage() const
+{
+    constexpr qsizetype Quoted = 24;
+    return m_looking.size() <= Quoted ? m_looking : m_looking.left(Quoted) + QChar(0x2026);
 }
 
 void FrmParallels::found(quint64 generation, const std::vector<Parallel> &parallels)
@@ -220,7 +231,7 @@ void FrmParallels::found(quint64 generation, const std::vector<Parallel> &parall
     if (generation != m_generation)
         return;
     m_model->add(parallels);
-    m_count->setText(tr("Looking for «%1»… %L2 found so far (Esc stops)").arg(m_looking).arg(m_model->rowCount()));
+    m_count->setText(tr("Looking for «%1»… %L2 found so far (Esc stops)").arg(shownPassage()).arg(m_model->rowCount()));
 }
 
 void FrmParallels::finished(quint64 generation, const ParallelOutcome &outcome)
@@ -234,7 +245,7 @@ void FrmParallels::finished(quint64 generation, const ParallelOutcome &outcome)
                                          [](const Parallel &p) { return p.exact; });
         m_count->setText(tr("%L1 places alike «%2», %L3 of them exact copies")
                              .arg(qulonglong(outcome.parallels.size()))
-                             .arg(m_looking)
+                             .arg(shownPassage())
                              .arg(qulonglong(exact)));
         m_list->setFocus(Qt::OtherFocusReason);
         m_list->selectRow(0);
@@ -243,7 +254,7 @@ void FrmParallels::finished(quint64 generation, const ParallelOutcome &outcome)
     case ParallelEnd::NoneFound:
         m_model->clear();
         m_count->setText(tr("No place of the collection is alike «%1» (identity at least %2%).")
-                             .arg(m_looking)
+                             .arg(shownPassage())
                              .arg(m_identity->value()));
         break;
     case ParallelEnd::Failed:
@@ -263,7 +274,7 @@ void FrmParallels::abandon()
     if (!isSearching())
         return;
     m_runner->abandon();
-    m_count->setText(tr("Stopped: %L1 places alike «%2» found before.").arg(m_model->rowCount()).arg(m_looking));
+    m_count->setText(tr("Stopped: %L1 places alike «%2» found before.").arg(m_model->rowCount()).arg(shownPassage()));
     Q_EMIT searchEnded();
 }
 

@@ -90,6 +90,7 @@ private:
     void found(quint64 generation, const std::vector<Parallel> &parallels);
     void finished(quint64 generation, const ParallelOutcome &outcome);
     std::shared_ptr<const VariantTable> variantTable();
+    QString shownPassage() const;
 
     Source m_source;
     ParallelsModel *m_model = nullptr;

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTableView>
 
@@ -27,6 +28,7 @@ private Q_SLOTS:
     void f12LooksForTheSelectionAndEnterShowsTheSpan();
     void typedPassagesOrdersAndExport();
     void anAbandonedSearchReportsNothing();
+    void aLongPassageKeepsTheWindowOnTheScreen();
 
 private:
     // Makes the record of page htm current and selects text in its page.
@@ -197,6 +199,27 @@ void TestParallelsWindow::anAbandonedSearchReportsNothing()
     QTest::keyClick(m_main->Grd1(), Qt::Key_F12);
     m_main->Unload();
     QCOMPARE(Forms::loadedCount(), 0);
+}
+
+// The messages quote the passage: a long one must not make the window wider
+// than the screen (where its buttons could not be reached).
+void TestParallelsWindow::aLongPassageKeepsTheWindowOnTheScreen()
+{
+    const QString passage = u"太陽之為病，脈浮，頭痛，身發熱而惡寒"_s;
+    QVERIFY(selectInRecord(u"books\\shanghan\\p001.htm"_s, passage));
+    QTRY_COMPARE(m_main->LblDesc()->selectedText(), passage);
+    QTest::keyClick(m_main->Grd1(), Qt::Key_F12);
+    FrmParallels *window = waitForWindow();
+    QVERIFY(window);
+    QString longPassage;
+    while (longPassage.size() < 150)
+        longPassage += passage;
+    window->passageBox()->setText(longPassage);
+    QSignalSpy ended(window, &FrmParallels::searchEnded);
+    QTest::keyClick(window->passageBox(), Qt::Key_Return);
+    QVERIFY(ended.count() > 0 || ended.wait(20000));
+    QVERIFY2(window->minimumSizeHint().width() <= window->screen()->availableGeometry().width(),
+             qPrintable(window->countLabel()->text()));
 }
 
 QTEST_MAIN(TestParallelsWindow)
