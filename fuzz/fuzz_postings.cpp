@@ -1,6 +1,7 @@
-// Posting lists read from an index file: any bytes in our own list forms decode to a list or to
-// "damaged", never read past their end, and a list that decodes encodes
-// back to bytes that decode to the same list.
+// Posting lists read from an index file: any bytes in any list form (a
+// bitmap too) decode to a list of ordinals below the count they are read for
+// or to "damaged", never read past their end, and a list that decodes
+// encodes back to bytes that decode to the same list.
 
 #include "postingcodec.h"
 
@@ -21,20 +22,22 @@ void check(bool ok, const char *what)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    // A bitmap's body is CRoaring's own format, read by its own checked
-    // reader; the target is after the gaps and Rice codes of ours.
-    if (size > 0 && data[0] == 1)
+    // The count of records the list is read for: the first two bytes.
+    if (size < 2)
         return 0;
+    const std::uint32_t limit = 1 + (std::uint32_t(data[0]) | std::uint32_t(data[1]) << 8) * 64;
     // The bytes are copied so that a read past them is a sanitizer report.
-    const std::vector<char> bytes(data, data + size);
-    const std::optional<Roaring> list = PostingCodec::decode(bytes.data(), bytes.size());
-    if (!list || list->isEmpty() || list->cardinality() > (1u << 20))
+    const std::vector<char> bytes(data + 2, data + size);
+    const std::optional<Roaring> list = PostingCodec::decode(bytes.data(), bytes.size(), limit);
+    if (!list || list->isEmpty())
         return 0;
     std::vector<std::uint32_t> ordinals(list->cardinality());
     list->toUint32Array(ordinals.data());
+    for (std::size_t i = 0; i < ordinals.size(); ++i)
+        check(ordinals[i] < limit && (i == 0 || ordinals[i - 1] < ordinals[i]), "a list beyond its count or out of order");
     std::string again;
     PostingCodec::encode(ordinals.data(), ordinals.size(), again);
-    const std::optional<Roaring> back = PostingCodec::decode(again.data(), again.size());
+    const std::optional<Roaring> back = PostingCodec::decode(again.data(), again.size(), limit);
     check(back && *back == *list, "a decoded list does not survive encoding");
     return 0;
 }

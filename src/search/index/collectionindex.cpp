@@ -282,8 +282,8 @@ std::optional<Roaring> CollectionIndex::postings(TextKeys::Key key) const
         return Roaring();
     const std::uint64_t size = extent.placesAt - extent.from;
     const char *bytes = found > 0 ? m_file->bytes(extent.from, size) : nullptr;
-    std::optional<Roaring> list = bytes ? PostingCodec::decode(bytes, size) : std::nullopt;
-    if (!list || (list->cardinality() && list->maximum() >= m_records)) {
+    std::optional<Roaring> list = bytes ? PostingCodec::decode(bytes, size, m_records) : std::nullopt;
+    if (!list) {
         m_damaged = true;
         return std::nullopt;
     }
@@ -299,9 +299,9 @@ std::optional<CollectionIndex::PlacedList> CollectionIndex::placedList(TextKeys:
     std::optional<Roaring> list;
     const char *bytes = found > 0 ? m_file->bytes(extent.from, extent.to - extent.from) : nullptr;
     if (bytes)
-        list = PostingCodec::decode(bytes, extent.placesAt - extent.from);
+        list = PostingCodec::decode(bytes, extent.placesAt - extent.from, m_records);
     // A placed key's records all have places.
-    if (!list || (list->cardinality() && list->maximum() >= m_records) || (extent.placesAt == extent.to) != list->isEmpty()) {
+    if (!list || (extent.placesAt == extent.to) != list->isEmpty()) {
         m_damaged = true;
         return std::nullopt;
     }

@@ -47,7 +47,8 @@ inline constexpr std::size_t kBitmapFrom = 512;
 // Appends the encoding of count ascending, unique ordinals.
 void encode(const std::uint32_t *ordinals, std::size_t count, std::string &out);
 
-// Decodes one encoded list; nullopt when the bytes are not a well-formed
-// list (a damaged file).
-std::optional<Roaring> decode(const char *bytes, std::size_t size);
+// Decodes one encoded list of ordinals below limit; nullopt when the bytes
+// are not a well-formed list or name an ordinal at or beyond limit (a
+// damaged or forged file). The work is bounded by limit, whatever the bytes.
+std::optional<Roaring> decode(const char *bytes, std::size_t size, std::uint64_t limit);
 }

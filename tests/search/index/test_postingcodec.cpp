@@ -1,5 +1,6 @@
 // Posting lists survive their encoding whatever form it takes (gaps, Rice
-// coded gaps, bitmap), and cut or changed bytes never read past the list.
+// coded gaps, bitmap), cut or changed bytes never read past the list, and a
+// list never names a record beyond the count it is read for.
 
 #include "postingcodec.h"
 
@@ -18,11 +19,26 @@ private Q_SLOTS:
     void listsRoundTrip_data();
     void listsRoundTrip();
     void cutListsAreRefusedOrBounded();
-    void damagedHeadsAreRefused_data();
-    void damagedHeadsAreRefused();
+    void aHandWrittenBitmapIsRead();
+    void damagedOrForgedListsAreRefused_data();
+    void damagedOrForgedListsAreRefused();
 };
 
 namespace {
+constexpr std::uint64_t kAnyOrdinal = std::uint64_t(UINT32_MAX) + 1;
+
+// The list {1, 65537} as a bitmap in CRoaring's portable form without runs:
+// a cookie, the count of containers, each one's key and cardinality less
+// one, their offsets, then each one's 16-bit values. Swapped, the
+// containers stand in the wrong order.
+QByteArray twoContainers(bool swapped)
+{
+    const QByteArray keys = swapped ? QByteArray("\x01\x00\x00\x00\x00\x00\x00\x00", 8)
+                                    : QByteArray("\x00\x00\x00\x00\x01\x00\x00\x00", 8);
+    return QByteArray("\x01\x3a\x30\x00\x00\x02\x00\x00\x00", 9) + keys
+        + QByteArray("\x18\x00\x00\x00\x1a\x00\x00\x00\x01\x00\x01\x00", 12);
+}
+
 List spread(std::uint32_t count, std::uint32_t step, std::uint32_t first = 0)
 {
     List list;
@@ -49,7 +65,7 @@ List randomList(std::uint32_t count, std::uint32_t range, quint32 seed)
 
 List decoded(const std::string &bytes)
 {
-    const std::optional<Roaring> bitmap = PostingCodec::decode(bytes.data(), bytes.size());
+    const std::optional<Roaring> bitmap = PostingCodec::decode(bytes.data(), bytes.size(), kAnyOrdinal);
     if (!bitmap)
         return {UINT32_MAX, 0}; // not a list: never equal to one
     List out(bitmap->cardinality());
@@ -87,7 +103,7 @@ void TestPostingCodec::cutListsAreRefusedOrBounded()
         std::string bytes;
         PostingCodec::encode(list.data(), list.size(), bytes);
         for (std::size_t keep = 0; keep < bytes.size(); keep += 1 + bytes.size() / 50) {
-            const std::optional<Roaring> bitmap = PostingCodec::decode(bytes.data(), keep);
+            const std::optional<Roaring> bitmap = PostingCodec::decode(bytes.data(), keep, kAnyOrdinal);
             // A cut list reads as damaged, or as some list, never past its end
             // (the sanitizer build would tell).
             QVERIFY(!bitmap || bitmap->cardinality() <= list.size() + 1);
@@ -95,23 +111,42 @@ void TestPostingCodec::cutListsAreRefusedOrBounded()
     }
 }
 
-void TestPostingCodec::damagedHeadsAreRefused_data()
+void TestPostingCodec::aHandWrittenBitmapIsRead()
 {
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("count varint longer than 64 bits")
-        << QByteArray("\x00\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\x01\x01", 14);
-    QTest::newRow("rice count running past the end") << QByteArray("\x02\xff\xff", 3);
-    QTest::newRow("rice shift beyond 31") << QByteArray("\x02\x01\x40\x00", 4);
-    QTest::newRow("unknown form") << QByteArray("\x07\x01\x00", 3);
-    QTest::newRow("no bytes") << QByteArray();
+    // The forged bitmaps below differ from this one only where they say.
+    const QByteArray bytes = twoContainers(false);
+    QCOMPARE(decoded(bytes.toStdString()), (List{1, 65537}));
 }
 
-void TestPostingCodec::damagedHeadsAreRefused()
+void TestPostingCodec::damagedOrForgedListsAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qulonglong>("limit");
+    QTest::newRow("count varint longer than 64 bits")
+        << QByteArray("\x00\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\x01\x01", 14) << qulonglong(kAnyOrdinal);
+    QTest::newRow("rice count running past the end") << QByteArray("\x02\xff\xff", 3) << qulonglong(kAnyOrdinal);
+    QTest::newRow("rice shift beyond 31") << QByteArray("\x02\x01\x40\x00", 4) << qulonglong(kAnyOrdinal);
+    QTest::newRow("unknown form") << QByteArray("\x07\x01\x00", 3) << qulonglong(kAnyOrdinal);
+    QTest::newRow("no bytes") << QByteArray() << qulonglong(kAnyOrdinal);
+    QTest::newRow("gaps reaching the record count") << QByteArray("\x00\x02\x01\x04", 4) << qulonglong(5);
+    QTest::newRow("bitmap holding 65537, read for 65537 records") << twoContainers(false) << qulonglong(65537);
+    // Its largest value is taken from its last container, which says 1:
+    // 65537 hid behind it, read for 2 records.
+    QTest::newRow("bitmap hiding an ordinal beyond the count") << twoContainers(true) << qulonglong(2);
+    QTest::newRow("bitmap whose containers are out of order") << twoContainers(true) << qulonglong(70000);
+    QTest::newRow("bitmap whose values are out of order")
+        << QByteArray("\x01\x3a\x30\x00\x00\x01\x00\x00\x00\x00\x00\x01\x00\x10\x00\x00\x00\x05\x00\x03\x00", 21)
+        << qulonglong(70000);
+}
+
+void TestPostingCodec::damagedOrForgedListsAreRefused()
 {
     QFETCH(QByteArray, bytes);
+    QFETCH(qulonglong, limit);
     // Copied, so that a read past the end is a sanitizer report.
     const std::vector<char> copy(bytes.begin(), bytes.end());
-    QVERIFY(!PostingCodec::decode(copy.data(), copy.size()));
+    const std::optional<Roaring> list = PostingCodec::decode(copy.data(), copy.size(), limit);
+    QVERIFY2(!list, list ? list->toString().c_str() : "");
 }
 
 QTEST_GUILESS_MAIN(TestPostingCodec)
