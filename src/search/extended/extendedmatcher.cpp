@@ -39,7 +39,7 @@ std::vector<std::size_t> boundaries(const std::vector<Span> &spans)
     return offsets;
 }
 
-// The folded term when places tell its occurrences: a plain run of two or
+// The folded term when places tell its occurrences: a plain run of one or
 // more counted characters.
 std::optional<std::u32string> placedTerm(const QString &term)
 {

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+
 #include <optional>
 #include <span>
 #include <string>
@@ -48,12 +50,12 @@ public:
 
     // What a term index alone tells of the records: a clause whose terms
     // and exclusions are all answered exactly by their postings (no
-    // exclusion) or by the places of their pairs (terms of two or more
+    // exclusion) or by the places of their pairs (terms of one or more
     // counted characters) is decided for every record; a record that every
     // clause decides is matching or dropped, and the other candidates are
     // undecided, for their content to decide. nullopt when the index is
-    // damaged. Never reads content.
-    std::optional<IndexVerdict> judge(const CollectionIndex &index) const;
+    // damaged or cancel (may be null) is set. Never reads content.
+    std::optional<IndexVerdict> judge(const CollectionIndex &index, const std::atomic<bool> *cancel = nullptr) const;
     // The records that may match, for a walk that reads each one's content:
     // the verdict's matching and undecided ones.
     std::optional<Roaring> candidates(const CollectionIndex &index) const;
@@ -97,7 +99,8 @@ private:
     std::optional<Occurrences> placedOccurrences(const CollectionIndex &index, std::span<const Alternative> unit,
                                                  const Roaring &within) const;
     std::optional<Roaring> recordsHolding(const CollectionIndex &index, const Unit &unit, const Roaring &within) const;
-    std::optional<Roaring> chainRecords(const CollectionIndex &index, const Clause &clause, const Roaring &within) const;
+    std::optional<Roaring> chainRecords(const CollectionIndex &index, const Clause &clause, const Roaring &within,
+                                        const std::atomic<bool> *cancel) const;
 
     std::vector<Clause> m_clauses;
     QStringList m_terms;

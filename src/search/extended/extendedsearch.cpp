@@ -37,7 +37,8 @@ SearchOutcome runExtendedSearch(const ExtendedMatcher &matcher, const QString &q
         // The index alone lists what it decides; only the records it cannot
         // decide are read.
         std::optional<Result<ResultRows>> listed = listThroughIndex(
-            *index, location, [&matcher](const CollectionIndex &kept) { return matcher.judge(kept); },
+            *index, location,
+            [&matcher, cancel](const CollectionIndex &kept) { return matcher.judge(kept, cancel ? cancel->flag() : nullptr); },
             [&matcher](std::string_view content) { return matcher.matches(content); }, cancel ? cancel->flag() : nullptr);
         if (listed)
             return outcomeOf(std::move(*listed), queryText, cancel);

@@ -1,7 +1,7 @@
 // What a term index alone tells of an extended query's records: the places
-// of the terms' pairs stand for their occurrences (every character of such
-// a term counts, so places are consecutive and the characters between two
-// occurrences are a difference of places).
+// of the terms' pairs (and of lone characters) stand for their occurrences
+// (every character of such a term counts, so places are consecutive and the
+// characters between two occurrences are a difference of places).
 
 #include "collectionindex.h"
 #include "extendedcandidates.h"
@@ -58,6 +58,18 @@ std::optional<ExtendedMatcher::Occurrences> ExtendedMatcher::placedOccurrences(c
                                                                                 std::span<const Alternative> unit,
                                                                                 const Roaring &within) const
 {
+    if (unit.size() == 1 && unit.front().placedExclusions.empty()) {
+        // One term alone: its occurrences as they are, with no merging.
+        std::optional<TermOccurrences> term = termOccurrences(index, *unit.front().placed, &within);
+        if (!term)
+            return std::nullopt;
+        const std::size_t length = unit.front().placed->size();
+        Occurrences out{std::move(term->ordinals), std::move(term->ends), {}};
+        out.spans.reserve(term->starts.size());
+        for (const std::uint32_t p : term->starts)
+            out.spans.push_back(ChainOccurrence{p, p + length});
+        return out;
+    }
     std::vector<PlacedHit> all;
     std::vector<ChainOccurrence> spans, outer;
     for (const Alternative &a : unit) {
@@ -114,7 +126,10 @@ std::optional<Roaring> ExtendedMatcher::recordsHolding(const CollectionIndex &in
 {
     Roaring holding;
     for (const Alternative &a : unit) {
-        if (placedWhole(a.placed, a.placedExclusions)) {
+        // A lone character without exclusions is answered by its postings,
+        // with no place read.
+        const bool byPostings = a.placed && a.placed->size() == 1 && a.exclusions.empty();
+        if (!byPostings && placedWhole(a.placed, a.placedExclusions)) {
             const std::optional<Occurrences> found = placedOccurrences(index, std::span(&a, 1), within);
             if (!found)
                 return std::nullopt;
@@ -133,11 +148,15 @@ std::optional<Roaring> ExtendedMatcher::recordsHolding(const CollectionIndex &in
 }
 
 std::optional<Roaring> ExtendedMatcher::chainRecords(const CollectionIndex &index, const Clause &clause,
-                                                     const Roaring &within) const
+                                                     const Roaring &within, const std::atomic<bool> *cancel) const
 {
+    const auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
     Roaring open = within;
     std::vector<Occurrences> units;
     for (const Unit &unit : clause.units) {
+        // A frequent character's places take a good part of a second.
+        if (cancelled())
+            return std::nullopt;
         std::optional<Occurrences> found = placedOccurrences(index, unit, open);
         if (!found)
             return std::nullopt;
@@ -150,7 +169,10 @@ std::optional<Roaring> ExtendedMatcher::chainRecords(const CollectionIndex &inde
     std::vector<std::size_t> at(units.size(), 0);
     std::vector<std::vector<ChainOccurrence>> spans(units.size());
     CountedGaps gaps = CountedGaps::ofPlaces();
+    std::uint32_t judged = 0;
     for (const std::uint32_t ordinal : open) {
+        if (++judged % 4096 == 0 && cancelled())
+            return std::nullopt;
         for (std::size_t u = 0; u < units.size(); ++u) {
             const Occurrences &o = units[u];
             while (o.ordinals[at[u]] < ordinal)
@@ -164,7 +186,7 @@ std::optional<Roaring> ExtendedMatcher::chainRecords(const CollectionIndex &inde
     return holding;
 }
 
-std::optional<IndexVerdict> ExtendedMatcher::judge(const CollectionIndex &index) const
+std::optional<IndexVerdict> ExtendedMatcher::judge(const CollectionIndex &index, const std::atomic<bool> *cancel) const
 {
     std::optional<Roaring> open = extendedCandidates(index, candidatePatterns());
     if (!open)
@@ -183,10 +205,10 @@ std::optional<IndexVerdict> ExtendedMatcher::judge(const CollectionIndex &index)
             everyClause = false;
             continue;
         }
-        std::optional<Roaring> holding = chain ? chainRecords(index, clause, *open)
+        std::optional<Roaring> holding = chain ? chainRecords(index, clause, *open, cancel)
                                                : recordsHolding(index, clause.units.front(), *open);
         if (!holding) {
-            if (index.damaged())
+            if (index.damaged() || (cancel && cancel->load()))
                 return std::nullopt;
             everyClause = false; // a term the index cannot answer: the content decides
             continue;

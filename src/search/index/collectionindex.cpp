@@ -455,6 +455,41 @@ std::optional<CollectionIndex::Answer> CollectionIndex::answer(bool all, const s
     return result;
 }
 
+bool CollectionIndex::forEachKeyBetween(TextKeys::Key from, TextKeys::Key to,
+                                        const std::function<void(TextKeys::Key)> &visit) const
+{
+    const IndexFile::Layout &l = m_file->layout();
+    const std::uint64_t groups = (l.keys + IndexFile::kKeyGroup - 1) / IndexFile::kKeyGroup;
+    // The last group whose first key is not above from (or the first).
+    std::uint64_t low = 0, high = groups;
+    while (low < high) {
+        const std::uint64_t mid = low + (high - low) / 2;
+        GroupEntry entry;
+        if (!groupAt(*m_file, mid, entry)) {
+            m_damaged = true;
+            return false;
+        }
+        if (entry.firstKey <= from)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    bool past = false;
+    for (std::uint64_t g = low ? low - 1 : 0; g < groups && !past; ++g) {
+        const bool read = forEachInGroup(*m_file, g, [&](TextKeys::Key key, const KeyExtent &) {
+            past = key > to;
+            if (!past && key >= from)
+                visit(key);
+            return !past;
+        });
+        if (!read) {
+            m_damaged = true;
+            return false;
+        }
+    }
+    return true;
+}
+
 bool CollectionIndex::forEachKey(const std::function<void(TextKeys::Key, std::uint64_t)> &visit) const
 {
     const IndexFile::Layout &l = m_file->layout();

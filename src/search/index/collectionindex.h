@@ -83,6 +83,10 @@ public:
     // order (benchmarks pick rare and frequent terms by it). False when the
     // key table could not be read.
     bool forEachKey(const std::function<void(TextKeys::Key, std::uint64_t)> &visit) const;
+    // Calls visit(key) for every key in [from, to], ascending (the pairs
+    // that begin with a character are one such range). False when the key
+    // table could not be read (the index is then marked damaged).
+    bool forEachKeyBetween(TextKeys::Key from, TextKeys::Key to, const std::function<void(TextKeys::Key)> &visit) const;
 
 private:
     CollectionIndex() = default;

@@ -28,9 +28,22 @@ IndexBatch::IndexBatch(std::size_t capacity)
         throw std::bad_alloc();
 }
 
-std::size_t IndexBatch::emitPairs(std::size_t &placedCount)
+bool IndexBatch::openBefore(std::size_t r, std::size_t i) const
+{
+    if (i > m_records[r].start)
+        return m_places[i - 1] == kUncounted;
+    return m_records[r].continued ? m_carriedOpenBefore : true;
+}
+
+bool IndexBatch::alone(std::size_t r, std::size_t i, std::size_t end) const
+{
+    return m_places[i] != kUncounted && openBefore(r, i) && (i + 1 == end || m_places[i + 1] == kUncounted);
+}
+
+std::size_t IndexBatch::emitPairs(std::size_t &placedCount, bool continueRecord)
 {
     const std::uint64_t d = m_distinct.size();
+    const std::uint64_t aloneRank = m_rank[TextKeys::kAlone];
     const std::uint64_t content = d + d * d;
     std::uint64_t *out = m_pairs.data();
     std::size_t n = 0;
@@ -41,6 +54,9 @@ std::size_t IndexBatch::emitPairs(std::size_t &placedCount)
     for (std::size_t r = 0; r < m_records.size(); ++r) {
         const std::uint32_t ordinal = m_records[r].ordinal;
         const std::size_t end = r + 1 < m_records.size() ? m_records[r + 1].start : m_charCount;
+        // The last character of a record that goes on in the next run is
+        // judged there, where its next neighbour is.
+        const std::size_t judgedEnd = continueRecord && r + 1 == m_records.size() ? end - 1 : end;
         out[n++] = PairSort::pair(content, ordinal);
         std::uint64_t previous = 0;
         for (std::size_t i = m_records[r].start; i < end; ++i) {
@@ -59,6 +75,8 @@ std::size_t IndexBatch::emitPairs(std::size_t &placedCount)
                     out[n++] = PairSort::pair(dense, ordinal);
                 }
             }
+            if (i < judgedEnd && alone(r, i, end))
+                m_placed[placed++] = PairSort::Carried{d + rank * d + aloneRank, (std::uint64_t(ordinal) << 32) | m_places[i]};
             previous = rank;
         }
     }
@@ -68,11 +86,16 @@ std::size_t IndexBatch::emitPairs(std::size_t &placedCount)
 
 void IndexBatch::takeRun(std::vector<std::uint8_t> &out, std::vector<RunSkip> &skips, bool continueRecord)
 {
+    // The lone characters' key takes a rank like a character.
+    if (m_rank[TextKeys::kAlone] == 0) {
+        m_rank[TextKeys::kAlone] = 1;
+        m_distinct.push_back(TextKeys::kAlone);
+    }
     std::sort(m_distinct.begin(), m_distinct.end());
     for (std::size_t i = 0; i < m_distinct.size(); ++i)
         m_rank[m_distinct[i]] = std::uint32_t(i);
     std::size_t placedCount = 0;
-    std::size_t count = emitPairs(placedCount);
+    std::size_t count = emitPairs(placedCount, continueRecord);
     m_pairsSorted += count;
     const std::uint64_t d = m_distinct.size();
     const int keyBits = std::bit_width(d + d * d);
@@ -94,6 +117,7 @@ void IndexBatch::takeRun(std::vector<std::uint8_t> &out, std::vector<RunSkip> &s
     // The record goes on at the place its last character had.
     const std::uint32_t placeNext = m_placeNext;
     const std::uint32_t lastPlace = hasLast && m_places[m_charCount - 1] != kUncounted ? m_places[m_charCount - 1] : placeNext;
+    const bool lastOpenBefore = hasLast && openBefore(m_records.size() - 1, m_charCount - 1);
     for (const char32_t c : m_distinct)
         m_rank[c] = 0;
     m_distinct.clear();
@@ -102,8 +126,11 @@ void IndexBatch::takeRun(std::vector<std::uint8_t> &out, std::vector<RunSkip> &s
     if (goesOn) {
         startRecord(ordinal);
         m_placeNext = lastPlace;
-        if (hasLast)
+        if (hasLast) {
             addChar(last);
+            m_records.back().continued = true;
+            m_carriedOpenBefore = lastOpenBefore;
+        }
         m_placeNext = placeNext;
     }
 }

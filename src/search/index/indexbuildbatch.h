@@ -23,7 +23,7 @@ public:
     // Starts a record (its ordinal within the chunk); the batch must not be full.
     void startRecord(std::uint32_t ordinal)
     {
-        m_records.push_back(Record{ordinal, std::uint32_t(m_charCount)});
+        m_records.push_back(Record{ordinal, std::uint32_t(m_charCount), false});
         m_placeNext = 0;
     }
     // Adds a folded character to the current record; the batch must not be full.
@@ -51,14 +51,24 @@ private:
     struct Record {
         std::uint32_t ordinal;
         std::uint32_t start;
+        // Begins with the last character of the run before (a record cut
+        // between runs).
+        bool continued;
     };
     struct Free {
         void operator()(std::uint32_t *p) const;
     };
 
     static constexpr std::uint32_t kUncounted = UINT32_MAX;
-    // Fills m_pairs and the placed pairs; returns the pairs' count.
-    std::size_t emitPairs(std::size_t &placedCount);
+    // Fills m_pairs and the placed pairs (with the lone characters' places,
+    // TextKeys::alone); returns the pairs' count. With continueRecord the
+    // last record's last character is left to the next run.
+    std::size_t emitPairs(std::size_t &placedCount, bool continueRecord);
+    // Whether character i of record r has no counted character just before
+    // it (the record's start counts as none), and whether it is a counted
+    // character with no counted neighbour (end: where the record stops).
+    bool openBefore(std::size_t r, std::size_t i) const;
+    bool alone(std::size_t r, std::size_t i, std::size_t end) const;
 
     std::size_t m_capacity;
     std::vector<char32_t> m_chars;
@@ -74,6 +84,9 @@ private:
     // and the next counted character's.
     std::vector<std::uint32_t> m_places;
     std::uint32_t m_placeNext = 0;
+    // openBefore of a continued record's first character, told by the run
+    // that held the character before it.
+    bool m_carriedOpenBefore = true;
     // The placed pairs: dense key, record ordinal and place, sorted
     // together so that no read jumps about the batch afterwards.
     std::vector<PairSort::Carried> m_placed;

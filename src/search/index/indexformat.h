@@ -18,7 +18,7 @@ inline constexpr std::uint64_t kBlockBytes = 64 * 1024;
 inline constexpr std::uint64_t kKeyGroup = 64;
 inline constexpr std::uint64_t kDirectoryEntryBytes = 24;
 inline constexpr char kMagic[8] = {'T', 'V', 'X', 'I', 'D', 'X', '0', '2'};
-inline constexpr std::uint32_t kVersion = 4; // 4: places of the counted pairs
+inline constexpr std::uint32_t kVersion = 5; // 4: places of the counted pairs; 5: of the lone counted characters
 inline constexpr std::uint64_t kHeaderArea = kBlockBytes; // the header lives in the first block alone
 inline constexpr std::size_t kMaxPathBytes = 8192;
 

@@ -5,11 +5,13 @@
 #include "setsequence.h"
 
 #include <algorithm>
+#include <bit>
+#include <utility>
 #include <map>
 
 std::optional<std::u32string> placeableTerm(const LikeSyntax::Segment &term)
 {
-    if (term.size() < 2)
+    if (term.empty())
         return std::nullopt;
     std::u32string folded;
     for (const LikeElement &e : term) {
@@ -58,9 +60,151 @@ bool readPlaces(const CollectionIndex::PlacedList &list, const std::vector<std::
 }
 }
 
+namespace {
+// Sorts values below 2^bits ascending, eleven bits a pass (least
+// significant first, each pass stable).
+void radixSort(std::vector<std::uint64_t> &values, int bits)
+{
+    constexpr int kDigit = 11;
+    std::vector<std::uint64_t> other(values.size());
+    std::vector<std::size_t> count(std::size_t(1) << kDigit);
+    for (int shift = 0; shift < bits; shift += kDigit) {
+        std::fill(count.begin(), count.end(), 0);
+        for (const std::uint64_t v : values)
+            ++count[(v >> shift) & ((1u << kDigit) - 1)];
+        std::size_t at = 0;
+        for (std::size_t &c : count)
+            at += std::exchange(c, at);
+        for (const std::uint64_t v : values)
+            other[count[(v >> shift) & ((1u << kDigit) - 1)]++] = v;
+        values.swap(other);
+    }
+}
+
+// A placed key whose places, moved by shift, are where a character stands.
+struct ShiftedKey {
+    TextKeys::Key key;
+    std::uint32_t shift;
+};
+
+// The placed keys that tell where c stands: the pairs that begin with it
+// (one key range, its lone places included) and those that end with it,
+// one after every counted character the index holds. False when the key
+// table could not be read.
+bool keysOfCharacter(const CollectionIndex &index, char32_t c, std::vector<ShiftedKey> &keys)
+{
+    std::vector<char32_t> before;
+    const bool read = index.forEachKeyBetween(TextKeys::firstPair(c), TextKeys::alone(c), [&](TextKeys::Key key) {
+        if (TextKeys::placed(key))
+            keys.push_back(ShiftedKey{key, 0});
+    }) && index.forEachKeyBetween(TextKeys::unigram(0), TextKeys::unigram(0x10FFFF), [&](TextKeys::Key key) {
+        if (countsBetween(char32_t(key)))
+            before.push_back(char32_t(key));
+    });
+    for (const char32_t b : before)
+        keys.push_back(ShiftedKey{TextKeys::bigram(b, c), 1});
+    return read;
+}
+
+// The occurrences of one counted character (folded): every place some key
+// of keysOfCharacter tells, gathered by record with a radix sort (a
+// character with a counted neighbour on both sides is told twice).
+std::optional<TermOccurrences> characterOccurrences(const CollectionIndex &index, char32_t c, const Roaring *within)
+{
+    std::vector<ShiftedKey> keys;
+    if (!keysOfCharacter(index, c, keys))
+        return std::nullopt;
+    // slotOf[ordinal]: 1 + the record's rank among those asked for, 0 for the others.
+    std::vector<std::uint32_t> ordinals;
+    if (within)
+        ordinals.assign(within->begin(), within->end());
+    else
+        for (std::uint32_t o = 0; o < index.recordCount(); ++o)
+            ordinals.push_back(o);
+    std::vector<std::uint32_t> slotOf(index.recordCount(), 0);
+    for (std::size_t r = 0; r < ordinals.size(); ++r)
+        if (ordinals[r] < slotOf.size())
+            slotOf[ordinals[r]] = std::uint32_t(r + 1);
+    std::vector<CollectionIndex::PlacedList> lists;
+    std::vector<std::uint32_t> shifts;
+    std::size_t placeBytes = 0;
+    for (const ShiftedKey &k : keys) {
+        std::optional<CollectionIndex::PlacedList> list = index.placedList(k.key);
+        if (!list)
+            return std::nullopt;
+        if (list->ordinals.isEmpty() || (within && !list->ordinals.intersect(*within)))
+            continue;
+        placeBytes += list->placeBytes;
+        lists.push_back(std::move(*list));
+        shifts.push_back(k.shift);
+    }
+    // Every place takes a byte at least; a forged size reserves no more than this.
+    std::vector<std::uint64_t> hits; // (rank << 32) | place
+    hits.reserve(std::min<std::size_t>(placeBytes, std::size_t(1) << 24));
+    // Appends a record's places as hits, without a copy in between.
+    std::uint32_t maxPlace = 0;
+    bool outOfRange = false;
+    struct Hits {
+        std::vector<std::uint64_t> &out;
+        std::uint64_t rank;
+        std::uint32_t shift;
+        std::uint32_t &maxPlace;
+        bool &outOfRange;
+        void push_back(std::uint32_t p)
+        {
+            const std::uint64_t at = std::uint64_t(p) + shift;
+            outOfRange = outOfRange || at > UINT32_MAX;
+            maxPlace = std::max(maxPlace, std::uint32_t(at));
+            out.push_back(rank | std::uint32_t(at));
+        }
+    };
+    std::vector<std::uint32_t> listed;
+    for (std::size_t l = 0; l < lists.size(); ++l) {
+        const CollectionIndex::PlacedList &list = lists[l];
+        listed.resize(list.ordinals.cardinality());
+        list.ordinals.toUint32Array(listed.data());
+        PlaceCodec::Cursor cursor(list.places, list.placeBytes);
+        for (const std::uint32_t ordinal : listed) {
+            const std::uint32_t slot = ordinal < slotOf.size() ? slotOf[ordinal] : 0;
+            Hits out{hits, std::uint64_t(slot - 1) << 32, shifts[l], maxPlace, outOfRange};
+            if (!(slot ? cursor.read(out) : cursor.skip())) {
+                index.markDamaged();
+                return std::nullopt;
+            }
+        }
+    }
+    if (outOfRange) {
+        index.markDamaged();
+        return std::nullopt;
+    }
+    // By record, each record's places ascending, once: the hits packed as
+    // (rank << placeBits) | place and sorted by their digits.
+    const int placeBits = std::bit_width(maxPlace);
+    for (std::uint64_t &h : hits)
+        h = ((h >> 32) << placeBits) | (h & 0xFFFFFFFFu);
+    radixSort(hits, placeBits + std::bit_width(ordinals.size()));
+    TermOccurrences found;
+    const std::uint64_t placeMask = (std::uint64_t(1) << placeBits) - 1;
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        if (i > 0 && hits[i] == hits[i - 1])
+            continue;
+        const std::uint32_t ordinal = ordinals[hits[i] >> placeBits];
+        if (found.ordinals.empty() || found.ordinals.back() != ordinal) {
+            found.ordinals.push_back(ordinal);
+            found.ends.push_back(0);
+        }
+        found.starts.push_back(std::uint32_t(hits[i] & placeMask));
+        found.ends.back() = std::uint32_t(found.starts.size());
+    }
+    return found;
+}
+}
+
 std::optional<TermOccurrences> termOccurrences(const CollectionIndex &index, const std::u32string &term,
                                                const Roaring *within)
 {
+    if (term.size() == 1)
+        return characterOccurrences(index, term.front(), within);
     TermOccurrences found;
     const std::size_t pairs = term.size() - 1;
     // The pairs once each (a repeated pair, as in 不不不, is read once).

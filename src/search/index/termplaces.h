@@ -12,7 +12,9 @@
 
 // Where a term stands in the records, told from the places of its pairs
 // alone: a term of two or more counted characters (countsBetween) stands
-// at place p exactly when its i-th pair does at p + i.
+// at place p exactly when its i-th pair does at p + i; one counted
+// character stands at p when a pair that begins with it does at p, one that
+// ends with it at p - 1, or it stands there alone (TextKeys::alone).
 struct TermOccurrences {
     // The records holding the term, ascending.
     std::vector<std::uint32_t> ordinals;
@@ -23,7 +25,7 @@ struct TermOccurrences {
     std::vector<std::uint32_t> starts;
 };
 
-// The folded characters of a term whose occurrences places can tell: two or
+// The folded characters of a term whose occurrences places can tell: one or
 // more characters, every one counted and standing for itself (no "%", "_",
 // set or character the matcher reads as none). nullopt otherwise.
 std::optional<std::u32string> placeableTerm(const LikeSyntax::Segment &term);

@@ -23,14 +23,24 @@ constexpr Key bigram(char32_t a, char32_t b) { return (Key(1) << 42) | (Key(a) <
 constexpr Key kContentKey = Key(1) << 43;
 
 // Whether a key's list keeps the places of its occurrences: a pair of two
-// counted characters (countsBetween). A place is the number of counted
+// counted characters (countsBetween), or a counted character alone. A place is the number of counted
 // characters before the pair in its record, so that a term of counted
 // characters stands at consecutive places and the characters between two
 // occurrences are a difference of places.
 constexpr bool isBigram(Key key) { return (key >> 42) == 1; }
+// Stands second in the pair key of a counted character that has no counted
+// neighbour (both neighbours uncounted or the record's ends, as 不 in
+// «，不。»): no pair of counted characters holds such an occurrence, so its
+// places are kept under alone(c). Above every code point, so never read
+// from text, and sorted after every pair that begins with c.
+constexpr char32_t kAlone = 0x1FFFFF;
+constexpr Key alone(char32_t c) { return bigram(c, kAlone); }
+// Every pair key that begins with c lies in [firstPair(c), alone(c)].
+constexpr Key firstPair(char32_t c) { return bigram(c, 0); }
 inline bool placed(Key key)
 {
-    return isBigram(key) && countsBetween(char32_t((key >> 21) & 0x1FFFFF)) && countsBetween(char32_t(key & 0x1FFFFF));
+    const char32_t second = char32_t(key & 0x1FFFFF);
+    return isBigram(key) && countsBetween(char32_t((key >> 21) & 0x1FFFFF)) && (second == kAlone || countsBetween(second));
 }
 
 // Calls visit(folded code point) for every character of a UTF-8 value.

@@ -134,7 +134,10 @@ void TestExtendedSearch::initTestCase()
     const QStringList contents{u"桂枝湯，芍藥甘草"_s, u"芍藥三兩桂枝二兩"_s, u"增上意樂"_s, u"意樂增上意樂"_s,
                                u"舍利弗舍利"_s, u"舍利弗"_s, u"炙甘草 甘草"_s, u"炙甘草"_s, u"桂枝。。。。\n芍藥"_s,
                                u"桂枝 芍藥 麻黃"_s, u"不不不不"_s, u"Kelvin KELVIN"_s, u"甲乙，丙丁"_s,
-                               u"芍藥桂枝芍藥"_s, u"桂枝"_s, QString()};
+                               u"芍藥桂枝芍藥"_s, u"桂枝"_s, QString(),
+                               // Lone characters: between punctuation, at either end, a record of one.
+                               u"，不。客"_s, u"不"_s, u"客，，不"_s, u"不不，客"_s, u"甲，乙，丙"_s, u"不。a。客"_s,
+                               u"客不客"_s};
     IndexCorpus::Rows rows;
     for (qsizetype r = 0; r < contents.size(); ++r)
         rows.push_back({IndexCorpus::Cell::text(u"s%1"_s.arg(r)), IndexCorpus::Cell::text(u"h%1.htm"_s.arg(r)),
@@ -173,9 +176,27 @@ void TestExtendedSearch::placesDecideAsContentDoes_data()
     row(u"芍藥 BEFORE/0 桂枝 BEFORE/0 芍藥"_s, true);
     row(u"桂枝湯芍藥 NEAR/9 甘草"_s, true);
     row(u"桂枝 芍藥"_s, true);
-    // One character, a wildcard, punctuation in a term or a wildcard
-    // exclusion: the content decides, only for the records left.
-    row(u"甲 NEAR/2 丁"_s, false);
+    // Single characters: where their pairs and their lone places stand.
+    row(u"甲 NEAR/2 丁"_s, true);
+    row(u"甲 NEAR/1 丁"_s, true);
+    row(u"不 NEAR/0 客"_s, true);
+    row(u"不 NEAR/1 客"_s, true);
+    row(u"不 BEFORE/0 客"_s, true);
+    row(u"客 BEFORE/2 不"_s, true);
+    row(u"不 NEAR/0 不"_s, true);
+    row(u"a NEAR/0 客"_s, true);
+    row(u"k NEAR/4 N"_s, true);
+    row(u"甲 NEAR/0 乙 BEFORE/0 丙"_s, true);
+    row(u"不|甲 NEAR/0 客|乙"_s, true);
+    row(u"不-不不 NEAR/0 客"_s, true);
+    row(u"不-不 NEAR/9 客"_s, true);
+    row(u"草-甘草 NEAR/0 炙"_s, true);
+    row(u"桂枝 NEAR/2 芍 BEFORE/0 藥"_s, true);
+    row(u"不 NEAR/3 客 !甲"_s, true);
+    row(u"!不-不不 客"_s, true);
+    // A wildcard, punctuation in a term or a wildcard exclusion: the
+    // content decides, only for the records left.
+    row(u"不-%不 NEAR/3 客"_s, false);
     row(u"桂_ NEAR/3 芍藥"_s, false);
     row(u"湯，芍 NEAR/0 甘草"_s, false);
     row(u"舍利-舍利% NEAR/9 舍利弗"_s, false);
@@ -315,6 +336,12 @@ void TestExtendedSearch::cancelledSearchEnds()
     TermIndexRegistry registry(location.tmpFolder, IndexBuilding::OnRequest);
     QVERIFY(registry.buildNow(location.database).ok());
     QCOMPARE(runExtendedSearch(*matcher, u"發 NEAR/3 熱"_s, location, &registry, &cancel).end, SearchEnd::Cancelled);
+    // The places of single characters are read from the index alone: a
+    // cancelled judgement gives no verdict rather than a partial one.
+    const auto built = registry.buildNow(location.database);
+    QVERIFY(built.ok());
+    QVERIFY(matcher->judge(*built.value()));
+    QVERIFY(!matcher->judge(*built.value(), cancel.flag()));
 }
 
 void TestExtendedSearch::emptyQueryListsEveryRecord()

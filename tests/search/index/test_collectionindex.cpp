@@ -215,6 +215,8 @@ void TestCollectionIndex::initTestCase()
         const auto text = [](char32_t c) { return QString::fromUcs4(&c, 1); };
         if (key == TextKeys::kContentKey)
             m_probeGroups.push_back({u"%"_qs});
+        else if ((key & 0x1FFFFF) == TextKeys::kAlone)
+            return; // a lone character's places: no pattern names them
         else if (key < (Key(1) << 42))
             m_probeGroups.push_back({u"%"_qs + text(char32_t(key)) + u"%"_qs});
         else

@@ -66,7 +66,8 @@ bool writeDatabase(const QString &path, const QString &sql)
 
 // Every key of every record, one record after the other in the order of
 // the list statement, and the places of the pairs of counted characters
-// (counted characters before them), the slow and obvious way.
+// and of the counted characters that stand alone (counted characters
+// before them), the slow and obvious way.
 Postings naivePostings(sqlite3 *db, Places &places)
 {
     Postings out;
@@ -82,8 +83,14 @@ Postings naivePostings(sqlite3 *db, Places &places)
         std::u32string folded;
         TextKeys::forEachFolded(value, [&](char32_t c) { folded.push_back(c); });
         std::uint32_t counted = 0;
+        const auto countedAt = [&](std::size_t i) { return i < folded.size() && countsBetween(folded[i]); };
         for (std::size_t i = 0; i < folded.size(); ++i) {
             keys.insert(TextKeys::unigram(folded[i]));
+            // A counted character without a counted neighbour keeps its place alone.
+            if (countedAt(i) && !(i > 0 && countedAt(i - 1)) && !countedAt(i + 1)) {
+                keys.insert(TextKeys::alone(folded[i]));
+                placed[TextKeys::alone(folded[i])].push_back(counted);
+            }
             if (i > 0) {
                 keys.insert(TextKeys::bigram(folded[i - 1], folded[i]));
                 if (countsBetween(folded[i - 1]) && countsBetween(folded[i]))
@@ -184,6 +191,16 @@ QString longRecordSql(qint64 rowid)
            "(WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
            "SELECT group_concat(char(19968 + (i * 7919) % 300) || char(65 + i % 26), '') FROM n), '2000-01-02');"_qs.arg(rowid);
 }
+
+// The same with lone characters between commas («，甲，») and pairs
+// («，乙丙，»), so that batches are cut beside, after and before lone ones.
+QString longLoneRecordSql(qint64 rowid)
+{
+    return u"INSERT INTO maindata(rowid, subject, htm, content, date) VALUES(%1, 'lone', 'l.htm', "
+           "(WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 120000) "
+           "SELECT group_concat(char(19968 + (i * 7919) % 300) || CASE i % 3 WHEN 1 THEN '' ELSE '，' END, '') FROM n), "
+           "'2000-01-02');"_qs.arg(rowid);
+}
 }
 
 class TestIndexBuild : public QObject {
@@ -238,6 +255,11 @@ private Q_SLOTS:
             << table + longRecordSql(3) + u"INSERT INTO maindata(rowid, subject, htm, content, date) VALUES"
                                           "(1, 's', 'h', '一AB', '2000-01-01'), (2, 's', 'h', '一', '2000-01-03');"_qs
             << RowIds{2, 3, 1};
+        QTest::addRow("lone characters, one record longer than a batch")
+            << table + longLoneRecordSql(3) + u"INSERT INTO maindata(rowid, subject, htm, content, date) VALUES"
+                                              "(1, 's', 'h', '，不。', '2000-01-01'), (2, 's', 'h', '不', '2000-01-03'),"
+                                              "(4, 's', 'h', '不，客 a。不', '2000-01-01');"_qs
+            << RowIds{2, 3, 1, 4};
     }
 
     // Each case built four ways: one or two threads, everything in memory
