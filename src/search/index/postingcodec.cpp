@@ -1,6 +1,8 @@
 #include "postingcodec.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -103,24 +105,39 @@ std::optional<Roaring> decodeRice(const std::uint8_t *p, const std::uint8_t *end
     const int shift = *p++;
     if (shift > 31)
         return std::nullopt;
-    const std::uint64_t totalBits = std::uint64_t(end - p) * 8;
+    const std::size_t bytes = std::size_t(end - p);
+    const std::uint64_t totalBits = std::uint64_t(bytes) * 8;
     std::uint64_t at = 0;
-    const auto bit = [&] { return (p[at >> 3] >> (at & 7)) & 1; };
+    // The 57 bits from bit `at` on, least significant first, zeros past the
+    // end: a word at a time instead of a bit.
+    const auto bitsAt = [&](std::uint64_t from) {
+        const std::size_t byte = std::size_t(from >> 3);
+        std::uint64_t word = 0;
+        if (byte + 8 <= bytes) {
+            std::memcpy(&word, p + byte, 8);
+        } else {
+            for (std::size_t k = 0; byte + k < bytes; ++k)
+                word |= std::uint64_t(p[byte + k]) << (8 * k);
+        }
+        return (word >> (from & 7)) & ((std::uint64_t(1) << 57) - 1);
+    };
     std::vector<std::uint32_t> values;
     values.reserve(count);
     std::uint64_t previous = 0;
     for (std::uint64_t i = 0; i < count; ++i) {
+        // The unary quotient: ones up to a zero or the end.
         std::uint64_t q = 0;
-        while (at < totalBits && bit()) {
-            ++q;
-            ++at;
+        for (int ones = 57; ones == 57 && at < totalBits;) {
+            ones = std::countr_one(bitsAt(at));
+            q += std::uint64_t(ones);
+            at += std::uint64_t(ones);
         }
+        at = std::min(at, totalBits);
         if (at + 1 + std::uint64_t(shift) > totalBits)
             return std::nullopt;
         ++at; // the closing zero
-        std::uint64_t r = 0;
-        for (int b = 0; b < shift; ++b, ++at)
-            r |= std::uint64_t(bit()) << b;
+        const std::uint64_t r = shift ? bitsAt(at) & ((std::uint64_t(1) << shift) - 1) : 0;
+        at += std::uint64_t(shift);
         const std::uint64_t value = previous + (q << shift) + r; // ordinal = previous + gap - 1
         if (value > UINT32_MAX)
             return std::nullopt;

@@ -107,8 +107,8 @@ bool keysOfCharacter(const CollectionIndex &index, char32_t c, std::vector<Shift
 }
 
 // The occurrences of one counted character (folded): every place some key
-// of keysOfCharacter tells, gathered by record with a radix sort (a
-// character with a counted neighbour on both sides is told twice).
+// of keysOfCharacter tells, gathered a block of records at a time and radix
+// sorted (a character with a counted neighbour on both sides is told twice).
 std::optional<TermOccurrences> characterOccurrences(const CollectionIndex &index, char32_t c, const Roaring *within)
 {
     std::vector<ShiftedKey> keys;
@@ -125,23 +125,26 @@ std::optional<TermOccurrences> characterOccurrences(const CollectionIndex &index
     for (std::size_t r = 0; r < ordinals.size(); ++r)
         if (ordinals[r] < slotOf.size())
             slotOf[ordinals[r]] = std::uint32_t(r + 1);
-    std::vector<CollectionIndex::PlacedList> lists;
-    std::vector<std::uint32_t> shifts;
-    std::size_t placeBytes = 0;
+    // Each list's records and where its places stand, read block by block.
+    struct Reading {
+        std::vector<std::uint32_t> ordinals;
+        std::size_t next = 0;
+        PlaceCodec::Cursor cursor;
+        std::uint32_t shift;
+    };
+    std::vector<Reading> lists;
     for (const ShiftedKey &k : keys) {
         std::optional<CollectionIndex::PlacedList> list = index.placedList(k.key);
         if (!list)
             return std::nullopt;
         if (list->ordinals.isEmpty() || (within && !list->ordinals.intersect(*within)))
             continue;
-        placeBytes += list->placeBytes;
-        lists.push_back(std::move(*list));
-        shifts.push_back(k.shift);
+        std::vector<std::uint32_t> listed(list->ordinals.cardinality());
+        list->ordinals.toUint32Array(listed.data());
+        lists.push_back(Reading{std::move(listed), 0, PlaceCodec::Cursor(list->places, list->placeBytes), k.shift});
     }
-    // Every place takes a byte at least; a forged size reserves no more than this.
-    std::vector<std::uint64_t> hits; // (rank << 32) | place
-    hits.reserve(std::min<std::size_t>(placeBytes, std::size_t(1) << 24));
-    // Appends a record's places as hits, without a copy in between.
+    // Appends a record's places as hits, (rank in the block << 32) | place,
+    // without a copy in between.
     std::uint32_t maxPlace = 0;
     bool outOfRange = false;
     struct Hits {
@@ -158,43 +161,47 @@ std::optional<TermOccurrences> characterOccurrences(const CollectionIndex &index
             out.push_back(rank | std::uint32_t(at));
         }
     };
-    std::vector<std::uint32_t> listed;
-    for (std::size_t l = 0; l < lists.size(); ++l) {
-        const CollectionIndex::PlacedList &list = lists[l];
-        listed.resize(list.ordinals.cardinality());
-        list.ordinals.toUint32Array(listed.data());
-        PlaceCodec::Cursor cursor(list.places, list.placeBytes);
-        for (const std::uint32_t ordinal : listed) {
-            const std::uint32_t slot = ordinal < slotOf.size() ? slotOf[ordinal] : 0;
-            Hits out{hits, std::uint64_t(slot - 1) << 32, shifts[l], maxPlace, outOfRange};
-            if (!(slot ? cursor.read(out) : cursor.skip())) {
-                index.markDamaged();
-                return std::nullopt;
+    // A block of records at a time, so that its hits are sorted in cache.
+    constexpr std::size_t kBlock = 4096;
+    TermOccurrences found;
+    std::vector<std::uint64_t> hits;
+    for (std::size_t first = 0; first < ordinals.size(); first += kBlock) {
+        const std::size_t last = std::min(ordinals.size(), first + kBlock) - 1;
+        hits.clear();
+        maxPlace = 0;
+        for (Reading &list : lists) {
+            for (; list.next < list.ordinals.size() && list.ordinals[list.next] <= ordinals[last]; ++list.next) {
+                const std::uint32_t ordinal = list.ordinals[list.next];
+                const std::uint32_t slot = ordinal < slotOf.size() ? slotOf[ordinal] : 0;
+                Hits out{hits, std::uint64_t(slot - 1 - first) << 32, list.shift, maxPlace, outOfRange};
+                if (!(slot ? list.cursor.read(out) : list.cursor.skip())) {
+                    index.markDamaged();
+                    return std::nullopt;
+                }
             }
         }
-    }
-    if (outOfRange) {
-        index.markDamaged();
-        return std::nullopt;
-    }
-    // By record, each record's places ascending, once: the hits packed as
-    // (rank << placeBits) | place and sorted by their digits.
-    const int placeBits = std::bit_width(maxPlace);
-    for (std::uint64_t &h : hits)
-        h = ((h >> 32) << placeBits) | (h & 0xFFFFFFFFu);
-    radixSort(hits, placeBits + std::bit_width(ordinals.size()));
-    TermOccurrences found;
-    const std::uint64_t placeMask = (std::uint64_t(1) << placeBits) - 1;
-    for (std::size_t i = 0; i < hits.size(); ++i) {
-        if (i > 0 && hits[i] == hits[i - 1])
-            continue;
-        const std::uint32_t ordinal = ordinals[hits[i] >> placeBits];
-        if (found.ordinals.empty() || found.ordinals.back() != ordinal) {
-            found.ordinals.push_back(ordinal);
-            found.ends.push_back(0);
+        if (outOfRange) {
+            index.markDamaged();
+            return std::nullopt;
         }
-        found.starts.push_back(std::uint32_t(hits[i] & placeMask));
-        found.ends.back() = std::uint32_t(found.starts.size());
+        // Each record's places ascending, once: the hits packed as
+        // (rank << placeBits) | place and sorted by their digits.
+        const int placeBits = std::bit_width(maxPlace);
+        for (std::uint64_t &h : hits)
+            h = ((h >> 32) << placeBits) | (h & 0xFFFFFFFFu);
+        radixSort(hits, placeBits + std::bit_width(kBlock));
+        const std::uint64_t placeMask = (std::uint64_t(1) << placeBits) - 1;
+        for (std::size_t i = 0; i < hits.size(); ++i) {
+            if (i > 0 && hits[i] == hits[i - 1])
+                continue;
+            const std::uint32_t ordinal = ordinals[first + (hits[i] >> placeBits)];
+            if (found.ordinals.empty() || found.ordinals.back() != ordinal) {
+                found.ordinals.push_back(ordinal);
+                found.ends.push_back(0);
+            }
+            found.starts.push_back(std::uint32_t(hits[i] & placeMask));
+            found.ends.back() = std::uint32_t(found.starts.size());
+        }
     }
     return found;
 }

@@ -111,6 +111,7 @@ private Q_SLOTS:
     void indexAndScanAgree();
     void placesDecideAsContentDoes_data();
     void placesDecideAsContentDoes();
+    void singleCharactersAreDecidedByTheIndex();
     void changedRecordIsNotAnsweredByTheOldIndex();
     void cancelledSearchEnds();
     void emptyQueryListsEveryRecord();
@@ -229,6 +230,50 @@ void TestExtendedSearch::placesDecideAsContentDoes()
     const SearchOutcome indexed = runExtendedSearch(*matcher, query, location, &registry);
     QCOMPARE(indexed.end, scan.end);
     QCOMPARE(rowsText(indexed.rows), rowsText(scan.rows));
+}
+
+// Proximity clauses of single counted characters (with case folding, a
+// character outside the basic plane, alternatives, exclusions and chains),
+// over more records than the places are gathered at once: the index alone
+// decides every record as the content does.
+void TestExtendedSearch::singleCharactersAreDecidedByTheIndex()
+{
+    const QString dir = m_root.filePath(u"many"_s);
+    QVERIFY(QDir().mkpath(dir + u"/tmp"_s));
+    QVERIFY(IndexCorpus::writeCorpus(dir, 9500, 5, 37));
+    TermIndexRegistry registry(dir + u"/tmp"_s, IndexBuilding::OnRequest);
+    const auto built = registry.buildNow(dir + u"/jst.mdb"_s);
+    QVERIFY(built.ok());
+    const auto contents = IndexCorpus::contentsInResultOrder(dir + u"/jst.mdb"_s);
+    const QStringList counted{u"發"_s, u"熱"_s, u"頭"_s, u"之"_s, u"a"_s, u"B"_s, u"K"_s, u"K"_s, u"s"_s,
+                              u"ſ"_s, u"ß"_s, u"É"_s, u"ς"_s, u"1"_s, u"𠀋"_s};
+    QRandomGenerator random(41);
+    const auto pick = [&] { return counted.at(random.bounded(int(counted.size()))); };
+    const auto op = [&] { return (random.bounded(2) ? u" NEAR/%1 "_s : u" BEFORE/%1 "_s).arg(random.bounded(4)); };
+    QStringList mismatches;
+    for (int q = 0; q < 40; ++q) {
+        QString query = pick() + op() + pick();
+        if (q % 4 == 1)
+            query = pick() + u"|"_s + pick() + op() + pick();
+        else if (q % 4 == 2)
+            query = [&] { const QString x = pick(); return x + u"-"_s + x + pick() + op() + pick(); }();
+        else if (q % 4 == 3)
+            query += op() + pick();
+        const auto matcher = matcherOf(query);
+        QVERIFY2(matcher, qPrintable(query));
+        Roaring truth;
+        for (std::uint32_t i = 0; i < contents.size(); ++i)
+            if (contents[i] && matcher->matches(std::string_view(contents[i]->constData(), std::size_t(contents[i]->size()))))
+                truth.add(i);
+        const std::optional<IndexVerdict> verdict = matcher->judge(*built.value());
+        QVERIFY(verdict);
+        if (!verdict->undecided.isEmpty() || verdict->matching != truth)
+            mismatches << u"«%1»: index %2 (%3 undecided), content %4"_s.arg(query)
+                              .arg(verdict->matching.cardinality())
+                              .arg(verdict->undecided.cardinality())
+                              .arg(truth.cardinality());
+    }
+    QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(u"\n"_s)));
 }
 
 // A record changed after the index was made: its answer comes from the
