@@ -28,6 +28,37 @@ struct PlacedHit {
     ChainOccurrence span;
 };
 
+std::tuple<std::uint32_t, std::size_t, std::size_t> key(const PlacedHit &f)
+{
+    return std::tuple(f.ordinal, f.span.begin, f.span.end);
+}
+
+// Whether reading the places of a single character pays for the records
+// of open. Its places cost about as much as the records that hold it (a
+// place list is passed over record by record) plus a key lookup after each
+// counted character; the content of a record costs some thirty times a
+// record's places (measured on the 1 GB collection). So a few records, or
+// a character that most records hold beside a rare term, are left to their
+// content. Terms of two or more characters always pay (their pairs are
+// rarer).
+bool placesPay(const CollectionIndex &index, const std::u32string &term, const Roaring &open)
+{
+    if (term.size() != 1 || open.isEmpty())
+        return true;
+    const std::uint64_t records = open.cardinality();
+    if (records * 64 < index.recordCount())
+        return false;
+    const auto holding = index.answer(false, QStringList{QLatin1Char('%') + QString::fromUcs4(term.data(), 1) + QLatin1Char('%')});
+    return !holding || holding->ordinals.cardinality() <= 32 * records;
+}
+
+bool unitPays(const CollectionIndex &index, const std::optional<std::u32string> &term,
+              const std::vector<std::optional<std::u32string>> &exclusions, const Roaring &open)
+{
+    return placesPay(index, *term, open)
+        && std::all_of(exclusions.begin(), exclusions.end(), [&](const auto &x) { return placesPay(index, *x, open); });
+}
+
 // The spans of a term's occurrences in record r of found.
 void spansOf(const TermOccurrences &found, std::size_t r, std::size_t length, std::vector<ChainOccurrence> &out)
 {
@@ -73,6 +104,12 @@ std::optional<ExtendedMatcher::Occurrences> ExtendedMatcher::placedOccurrences(c
     std::vector<PlacedHit> all;
     std::vector<ChainOccurrence> spans, outer;
     for (const Alternative &a : unit) {
+        // Each alternative's hits come in order: merged with those before.
+        const std::size_t merged = all.size();
+        const auto mergeIn = [&] {
+            std::inplace_merge(all.begin(), all.begin() + std::ptrdiff_t(merged), all.end(),
+                               [](const PlacedHit &a, const PlacedHit &b) { return key(a) < key(b); });
+        };
         const std::optional<TermOccurrences> term = termOccurrences(index, *a.placed, &within);
         if (!term)
             return std::nullopt;
@@ -102,13 +139,11 @@ std::optional<ExtendedMatcher::Occurrences> ExtendedMatcher::placedOccurrences(c
             for (const ChainOccurrence &s : spans)
                 all.push_back(PlacedHit{ordinal, s});
         }
+        mergeIn();
     }
-    const auto key = [](const PlacedHit &f) { return std::tuple(f.ordinal, f.span.begin, f.span.end); };
-    if (unit.size() > 1) {
-        std::sort(all.begin(), all.end(), [&](const PlacedHit &a, const PlacedHit &b) { return key(a) < key(b); });
-        all.erase(std::unique(all.begin(), all.end(), [&](const PlacedHit &a, const PlacedHit &b) { return key(a) == key(b); }),
+    if (unit.size() > 1)
+        all.erase(std::unique(all.begin(), all.end(), [](const PlacedHit &a, const PlacedHit &b) { return key(a) == key(b); }),
                   all.end());
-    }
     Occurrences out;
     for (const PlacedHit &f : all) {
         if (out.ordinals.empty() || out.ordinals.back() != f.ordinal) {
@@ -129,7 +164,8 @@ std::optional<Roaring> ExtendedMatcher::recordsHolding(const CollectionIndex &in
         // A lone character without exclusions is answered by its postings,
         // with no place read.
         const bool byPostings = a.placed && a.placed->size() == 1 && a.exclusions.empty();
-        if (!byPostings && placedWhole(a.placed, a.placedExclusions)) {
+        if (!byPostings && placedWhole(a.placed, a.placedExclusions)
+            && unitPays(index, a.placed, a.placedExclusions, within)) {
             const std::optional<Occurrences> found = placedOccurrences(index, std::span(&a, 1), within);
             if (!found)
                 return std::nullopt;
@@ -157,6 +193,9 @@ std::optional<Roaring> ExtendedMatcher::chainRecords(const CollectionIndex &inde
         // A frequent character's places take a good part of a second.
         if (cancelled())
             return std::nullopt;
+        for (const Alternative &a : unit)
+            if (!unitPays(index, a.placed, a.placedExclusions, open))
+                return std::nullopt; // the content of open decides
         std::optional<Occurrences> found = placedOccurrences(index, unit, open);
         if (!found)
             return std::nullopt;
@@ -192,7 +231,17 @@ std::optional<IndexVerdict> ExtendedMatcher::judge(const CollectionIndex &index,
     if (!open)
         return std::nullopt;
     bool everyClause = true;
-    for (const Clause &clause : m_clauses) {
+    // Clauses of one unit first: their postings narrow the records cheaply
+    // (as «!不» does), before a chain reads places for those left.
+    std::vector<const Clause *> order;
+    for (const Clause &clause : m_clauses)
+        if (clause.units.size() == 1)
+            order.push_back(&clause);
+    for (const Clause &clause : m_clauses)
+        if (clause.units.size() > 1)
+            order.push_back(&clause);
+    for (const Clause *each : order) {
+        const Clause &clause = *each;
         if (open->isEmpty())
             break;
         const bool chain = clause.units.size() > 1;
