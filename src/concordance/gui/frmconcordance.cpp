@@ -7,6 +7,7 @@
 #include "concordanceorder.h"
 #include "fonts.h"
 #include "layoutchoice.h"
+#include "leftcontextdelegate.h"
 #include "messagebox.h"
 #include "modtamvex.h"
 #include "tableexportdialog.h"
@@ -80,6 +81,7 @@ void FrmConcordance::createControls()
     m_list->horizontalHeader()->setSectionResizeMode(ConcordanceModel::RightColumn, QHeaderView::Stretch);
     m_list->setColumnWidth(ConcordanceModel::TitleColumn, 160);
     m_list->setColumnWidth(ConcordanceModel::LeftColumn, 300);
+    m_list->setItemDelegateForColumn(ConcordanceModel::LeftColumn, new LeftContextDelegate(m_list));
     m_list->setColumnWidth(ConcordanceModel::HitColumn, 90);
 
     auto *bar = new QHBoxLayout;
