@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -39,11 +40,12 @@ struct Fixture {
     QByteArray original;
 };
 
-// A collection large enough for several data blocks and key groups.
+// A collection large enough for several data blocks and key groups, made
+// once and removed when the run ends.
 Fixture &fixture()
 {
-    static Fixture *f = [] {
-        auto *made = new Fixture;
+    static const std::unique_ptr<Fixture> f = [] {
+        auto made = std::make_unique<Fixture>();
         made->db = made->dir.path() + QStringLiteral("/jst.mdb");
         sqlite3 *db = nullptr;
         sqlite3_open(QFile::encodeName(made->db).constData(), &db);

@@ -1,7 +1,8 @@
 // Posting lists read from an index file: any bytes in any list form (a
-// bitmap too) decode to a list of ordinals below the count they are read for
-// or to "damaged", never read past their end, and a list that decodes
-// encodes back to bytes that decode to the same list.
+// bitmap in Roaring's portable form too) decode to a list of ordinals
+// below the count they are read for or to "damaged", never read past their
+// end, and a list that decodes encodes back to bytes that decode to the
+// same list.
 
 #include "postingcodec.h"
 

@@ -32,7 +32,7 @@ QStringList linesOf(const QString &query, const QVariant &content, int width)
     if (!compiled.ok())
         return {u"failure "_qs + QString::number(compiled.failure().number)};
     Concordance concordance;
-    concordance.width = width;
+    concordance.width = concordance.heldWidth = width;
     if (content.isNull()) // what the reader does with a NULL content: no record
         return {};
     const QByteArray bytes = content.toString().toUtf8();
@@ -46,15 +46,42 @@ QStringList linesOf(const QString &query, const QVariant &content, int width)
     return out;
 }
 
-Concordance sample()
+// One line given as its parts: its record, the context before, the hit and
+// the context after.
+struct LinePieces {
+    std::uint32_t record = 0;
+    QString left, hit, right;
+};
+
+// A concordance of the lines given, each record's text holding its lines'
+// contexts one after another.
+Concordance concordanceOf(std::vector<Concordance::Record> records, const std::vector<LinePieces> &lines)
 {
     Concordance c;
-    c.records = {{u"乙篇"_qs, u"b.htm"_qs, 1}, {u"甲篇"_qs, u"books\\a.htm"_qs, 2}};
-    c.lines = {{0, 0, u"太陽病，去"_qs, u"桂枝"_qs, u"加附子湯"_qs},
-               {0, 1, u"以"_qs, u"桂枝"_qs, u"湯主之"_qs},
-               {1, 0, u"甘草，"_qs, u"桂枝"_qs, u"三兩"_qs},
-               {1, 1, u"服"_qs, u"桂枝"_qs, u"湯，"_qs}};
+    c.records = std::move(records);
+    c.texts.resize(c.records.size());
+    for (const LinePieces &line : lines)
+        c.texts[line.record] += line.left + line.hit + line.right;
+    c.width = c.heldWidth = Concordance::Line::kMaxWidth;
+    std::vector<qsizetype> at(c.records.size(), 0);
+    std::vector<std::uint32_t> occurrences(c.records.size(), 0);
+    for (const LinePieces &line : lines) {
+        const qsizetype size = line.left.size() + line.hit.size() + line.right.size();
+        const QStringView held = QStringView(c.texts[line.record]).sliced(at[line.record], size);
+        at[line.record] += size;
+        c.lines.emplace_back(line.record, occurrences[line.record]++, held, line.left.size(),
+                             line.left.size() + line.hit.size(), c.width);
+    }
     return c;
+}
+
+Concordance sample()
+{
+    return concordanceOf({{u"乙篇"_qs, u"b.htm"_qs, 1}, {u"甲篇"_qs, u"books\\a.htm"_qs, 2}},
+                         {{0, u"太陽病，去"_qs, u"桂枝"_qs, u"加附子湯"_qs},
+                          {0, u"以"_qs, u"桂枝"_qs, u"湯主之"_qs},
+                          {1, u"甘草，"_qs, u"桂枝"_qs, u"三兩"_qs},
+                          {1, u"服"_qs, u"桂枝"_qs, u"湯，"_qs}});
 }
 }
 
@@ -64,6 +91,9 @@ private Q_SLOTS:
     void linesAndContexts_data();
     void linesAndContexts();
     void variantTermsShowThePrintedForms();
+    void aWidthChangeReslicesWhatIsHeld_data();
+    void aWidthChangeReslicesWhatIsHeld();
+    void neighbouringContextsShareOneText();
     void sortsByLeftReadBackwardsRightAndTitle_data();
     void sortsByLeftReadBackwardsRightAndTitle();
     void contextOrderPassesOverBlanksAndPunctuation_data();
@@ -150,7 +180,7 @@ void TestConcordanceCore::variantTermsShowThePrintedForms()
     const auto lines = [&](const QString &query, const VariantTable *variants) {
         auto compiled = ConcordanceQuery::fromQueryText(query, variants);
         Concordance concordance;
-        concordance.width = 1;
+        concordance.width = concordance.heldWidth = 1;
         if (compiled.ok() && compiled->inResult(content))
             addConcordanceRecord(concordance, compiled.value(), Concordance::Record{u"t"_qs, u"p.htm"_qs, 1}, content);
         QStringList out;
@@ -161,6 +191,76 @@ void TestConcordanceCore::variantTermsShowThePrintedForms()
     QCOMPARE(lines(u"脉"_qs, &table), (QStringList{u"口|脈|浮"_qs, u"，|脉|沉"_qs}));
     QCOMPARE(lines(u"脉"_qs, nullptr), QStringList{u"，|脉|沉"_qs});
     QCOMPARE(lines(u"+黄耆 [脉]"_qs, &table), (QStringList{u"，|脉|沉"_qs, u"；|黃耆|、"_qs, u"、|黄耆|。"_qs}));
+}
+
+void TestConcordanceCore::aWidthChangeReslicesWhatIsHeld_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<int>("held");
+    QTest::newRow("hits at the record's start and end") << u"桂枝"_qs << u"桂枝湯主之，桂枝"_qs << 8;
+    QTest::newRow("hits next to each other") << u"枝"_qs << u"桂枝枝枝湯"_qs << 5;
+    QTest::newRow("overlapping hits") << u"aa"_qs << u"xaaaay"_qs << 3;
+    QTest::newRow("outside the BMP") << u"枝"_qs << u"𠀀𠀁枝𠀂𠀃a枝𠀄"_qs << 4;
+    QTest::newRow("line breaks and tabs as blanks") << u"枝"_qs << u"桂\n枝\t湯\r\n麻枝"_qs << 3;
+    QTest::newRow("contexts with a gap between") << u"枝"_qs << u"枝甲乙丙丁戊枝"_qs << 2;
+    QTest::newRow("contexts that touch") << u"枝"_qs << u"枝甲乙丙丁枝"_qs << 2;
+    QTest::newRow("a long hit under %") << u"桂%湯"_qs << u"桂枝加附子湯，桂湯"_qs << 2;
+    QTest::newRow("several terms") << u"湯 桂枝"_qs << u"桂枝湯，麻黃湯"_qs << 6;
+}
+
+// The lines held for one width, cut to any narrower one, are the lines a
+// read at that width makes; widening again up to the held width restores
+// them, and beyond it shows what is held.
+void TestConcordanceCore::aWidthChangeReslicesWhatIsHeld()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, content);
+    QFETCH(int, held);
+    const auto compiled = ConcordanceQuery::fromQueryText(query);
+    QVERIFY(compiled.ok());
+    const QByteArray bytes = content.toUtf8();
+    Concordance c;
+    c.width = c.heldWidth = held;
+    addConcordanceRecord(c, compiled.value(), Concordance::Record{u"t"_qs, u"p.htm"_qs, 1},
+                         std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    QVERIFY(!c.lines.empty());
+    const auto shownLines = [&c] {
+        QStringList out;
+        for (const Concordance::Line &line : c.lines)
+            out << shown(line);
+        return out;
+    };
+    for (const int width : {0, 1, held - 1, held, 1, held + 5}) {
+        resliceConcordance(c, width);
+        QCOMPARE(shownLines(), linesOf(query, content, std::min(width, held)));
+        QCOMPARE(c.width, std::min(width, held));
+    }
+}
+
+// Occurrences whose contexts overlap hold their characters once: the
+// record's text is each stretch of content they cover, and the lines are
+// views into it.
+void TestConcordanceCore::neighbouringContextsShareOneText()
+{
+    const auto compiled = ConcordanceQuery::fromQueryText(u"枝"_qs);
+    QVERIFY(compiled.ok());
+    const auto holding = [&](const QString &content, int width) {
+        const QByteArray bytes = content.toUtf8();
+        Concordance c;
+        c.width = c.heldWidth = width;
+        addConcordanceRecord(c, compiled.value(), Concordance::Record{u"t"_qs, u"p.htm"_qs, 1},
+                             std::string_view(bytes.constData(), std::size_t(bytes.size())));
+        return c;
+    };
+    const Concordance dense = holding(u"桂枝枝枝湯，枝。"_qs, 2);
+    QCOMPARE(dense.lines.size(), std::size_t(4));
+    QCOMPARE(dense.texts.front(), u"桂枝枝枝湯，枝。"_qs);
+    const QString &text = dense.texts.front();
+    for (const Concordance::Line &line : dense.lines)
+        QVERIFY(line.text().data() >= text.data() && line.text().data() + line.text().size() <= text.data() + text.size());
+    // Apart, each context is held; what lies between is not.
+    QCOMPARE(holding(u"甲乙枝丙丁戊己庚枝辛"_qs, 1).texts.front(), u"乙枝丙庚枝辛"_qs);
 }
 
 void TestConcordanceCore::sortsByLeftReadBackwardsRightAndTitle_data()
@@ -213,13 +313,12 @@ void TestConcordanceCore::contextOrderPassesOverBlanksAndPunctuation()
     QFETCH(int, sort);
     QFETCH(QStringList, contexts);
     QFETCH(std::vector<std::uint32_t>, order);
-    Concordance c;
-    c.records = {{u"篇"_qs, u"p.htm"_qs, 1}};
-    for (int i = 0; i < contexts.size(); ++i) {
+    std::vector<LinePieces> lines;
+    for (const QString &context : contexts) {
         const bool left = ConcordanceSort(sort) == ConcordanceSort::LeftContext;
-        c.lines.emplace_back(0u, std::uint32_t(i), left ? contexts[i] : QString(), u"湯"_qs, left ? QString() : contexts[i]);
+        lines.push_back({0, left ? context : QString(), u"湯"_qs, left ? QString() : context});
     }
-    QCOMPARE(sortedLines(c, ConcordanceSort(sort)), order);
+    QCOMPARE(sortedLines(concordanceOf({{u"篇"_qs, u"p.htm"_qs, 1}}, lines), ConcordanceSort(sort)), order);
 }
 
 void TestConcordanceCore::filterKeepsLinesHoldingTheTextAcrossColumns()
@@ -253,9 +352,7 @@ void TestConcordanceCore::exportBytes()
     QFETCH(int, header);
     QFETCH(QByteArray, bytes);
     QCOMPARE(concordanceText(sample(), {3, 1}, ConcordanceFormat(format), ConcordanceHeader(header)), bytes);
-    Concordance awkward;
-    awkward.records = {{u"a,\"b\"\tc"_qs, u"p"_qs, 1}};
-    awkward.lines = {{0, 0, u"x"_qs, u"y"_qs, u"z"_qs}};
+    const Concordance awkward = concordanceOf({{u"a,\"b\"\tc"_qs, u"p"_qs, 1}}, {{0, u"x"_qs, u"y"_qs, u"z"_qs}});
     QCOMPARE(concordanceText(awkward, {0}, ConcordanceFormat::Csv, ConcordanceHeader::None),
              QByteArray("\xEF\xBB\xBF\"a,\"\"b\"\"\tc\",p,x,y,z\r\n"));
     QCOMPARE(concordanceText(awkward, {0}, ConcordanceFormat::Tsv, ConcordanceHeader::None),
@@ -288,9 +385,7 @@ void TestConcordanceCore::formulaCellsAreQuoted()
     QFETCH(QByteArray, csv);
     QFETCH(QByteArray, tsv);
     QFETCH(QByteArray, rawTsv);
-    Concordance c;
-    c.records = {{title, u"p"_qs, 1}};
-    c.lines = {{0, 0, u"-x"_qs, u"y"_qs, u"z"_qs}};
+    const Concordance c = concordanceOf({{title, u"p"_qs, 1}}, {{0, u"-x"_qs, u"y"_qs, u"z"_qs}});
     QCOMPARE(concordanceText(c, {0}, ConcordanceFormat::Csv, ConcordanceHeader::None),
              "\xEF\xBB\xBF" + csv + ",p,'-x,y,z\r\n");
     QCOMPARE(concordanceText(c, {0}, ConcordanceFormat::Tsv, ConcordanceHeader::None), tsv + "\tp\t'-x\ty\tz\n");
@@ -525,9 +620,9 @@ void TestConcordanceCore::capStreamAndCancel()
     QStringList streamed;
     const ConcordanceOutcome stream = streamConcordance(
         location, u"+發熱 頭痛"_qs, 3, nullptr, nullptr, nullptr,
-        [&](const Concordance::Record &record, const std::vector<Concordance::Line> &lines) {
-            for (const Concordance::Line &line : lines)
-                streamed << record.subject + QLatin1Char(' ') + shown(line);
+        [&](const Concordance &one) {
+            for (const Concordance::Line &line : one.lines)
+                streamed << one.records[line.record].subject + QLatin1Char(' ') + shown(line);
         });
     QCOMPARE(stream.end, ConcordanceEnd::Lines);
     QStringList held;

@@ -1,6 +1,8 @@
 #include "mainwindowfixture.h"
 
 #include "concordancemodel.h"
+#include "concordanceorder.h"
+#include "concordancesource.h"
 #include "frmconcordance.h"
 #include "pagehitview.h"
 #include "translation.h"
@@ -10,6 +12,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTableView>
 
 class TestConcordanceWindow : public QObject {
@@ -23,6 +26,7 @@ private Q_SLOTS:
     void filterCountExportAndCopy();
     void exportDialogFollowsTheChosenType();
     void anOpenWindowFollowsTheListedSearch();
+    void aWidthChangeReslicesWithoutReading();
 
 private:
     FrmConcordance *search(const QString &query);
@@ -267,6 +271,57 @@ void TestConcordanceWindow::anOpenWindowFollowsTheListedSearch()
     QVERIFY(FrmTamvexMainTesting::waitForSearch(m_main));
     QVERIFY(window->isCurrent());
     QCOMPARE(window->shownQuery(), u"桂枝"_qs);
+}
+
+namespace {
+// Each line as "title|left|hit|right", in the concordance's order.
+QStringList linesOf(const Concordance &c)
+{
+    QStringList out;
+    for (const Concordance::Line &line : c.lines)
+        out << QStringList{c.records[line.record].subject, line.left().toString(), line.hit().toString(),
+                           line.right().toString()}
+                   .join(QLatin1Char('|'));
+    return out;
+}
+}
+
+// The window holds twice the width it shows: a narrower width, or a wider
+// one up to that, cuts the held lines again (the same lines as a read at
+// that width, sorted by what they now show) and reads nothing; only a
+// width beyond asks for a read.
+void TestConcordanceWindow::aWidthChangeReslicesWithoutReading()
+{
+    FrmConcordance *window = search(u"桂枝"_qs);
+    QVERIFY(window);
+    const DatabaseLocation location = DatabaseLocation::inFolder(m_fixture->folder());
+    const ConcordanceModel *model = window->model();
+    QCOMPARE(model->concordance()->heldWidth, 2 * FrmConcordance::DefaultWidth);
+    const QChar *held = model->concordance()->texts.front().constData();
+    QSignalSpy reads(window, &FrmConcordance::widthChanged);
+    for (const int width : {5, 1, 2 * FrmConcordance::DefaultWidth, FrmConcordance::DefaultWidth}) {
+        window->widthBox()->setValue(width);
+        QCOMPARE(reads.size(), 0);
+        QCOMPARE(model->concordance()->texts.front().constData(), held);
+        const ConcordanceOutcome fresh = readConcordance(location, u"桂枝"_qs, window->width());
+        QCOMPARE(linesOf(*model->concordance()), linesOf(fresh.concordance));
+        QCOMPARE(model->data(model->index(0, ConcordanceModel::LeftColumn), Qt::DisplayRole).toString(),
+                 fresh.concordance.lines.front().left().toString());
+    }
+    window->sortBox()->setCurrentIndex(window->sortBox()->findData(int(ConcordanceSort::LeftContext)));
+    window->widthBox()->setValue(3);
+    QCOMPARE(reads.size(), 0);
+    const ConcordanceOutcome three = readConcordance(location, u"桂枝"_qs, 3);
+    QCOMPARE(model->view(), sortedLines(three.concordance, ConcordanceSort::LeftContext));
+
+    // Beyond what is held: read again, holding twice as much.
+    window->widthBox()->setValue(2 * FrmConcordance::DefaultWidth + 1);
+    QCOMPARE(reads.size(), 1);
+    QVERIFY(FrmTamvexMainTesting::waitForSearch(m_main));
+    QCOMPARE(model->concordance()->heldWidth, 4 * FrmConcordance::DefaultWidth + 2);
+    QCOMPARE(linesOf(*model->concordance()),
+             linesOf(readConcordance(location, u"桂枝"_qs, window->width()).concordance));
+    QVERIFY(m_fixture->messages.isEmpty());
 }
 
 QTEST_MAIN(TestConcordanceWindow)

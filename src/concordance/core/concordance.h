@@ -17,43 +17,54 @@ struct Concordance {
         QString htm;       // page path, as stored
         int resultRow = 0; // the record's row in the result list (from 1)
     };
-    // One occurrence with its context, kept as one text (left, hit and
-    // right read together) so that a line costs one allocation and sorting
-    // and filtering read views of it.
+    // One occurrence with its context: a view into its record's text (the
+    // held context of every occurrence in the record, neighbours sharing
+    // their characters) and a few numbers, so that a million lines cost
+    // tens of megabytes and not a text each. The line shows up to width
+    // characters each side of the hit (setWidth), cut from what it holds.
     class Line {
     public:
+        // The most context characters a line shows each side (a character
+        // outside the BMP is two units of the 16-bit sizes below).
+        static constexpr int kMaxWidth = 10000;
+
         Line() = default;
-        Line(std::uint32_t record, std::uint32_t occurrence, const QString &left, const QString &hit,
-             const QString &right)
-            : record(record), occurrence(occurrence), m_text(left + hit + right), m_hitBegin(left.size()),
-              m_hitEnd(left.size() + hit.size())
-        {
-        }
-        // text holds the left context, the hit and the right context;
-        // hitBegin and hitEnd are the hit's bounds in it.
-        Line(std::uint32_t record, std::uint32_t occurrence, QString text, qsizetype hitBegin, qsizetype hitEnd)
-            : record(record), occurrence(occurrence), m_text(std::move(text)), m_hitBegin(hitBegin), m_hitEnd(hitEnd)
-        {
-        }
+        // held is the occurrence's held context (left, hit, right) in text
+        // that outlives the line: its record's text. hitBegin and hitEnd
+        // are the hit's bounds in held; the line shows width characters
+        // each side, or what held has.
+        Line(std::uint32_t record, std::uint32_t occurrence, QStringView held, qsizetype hitBegin, qsizetype hitEnd,
+             int width);
 
         std::uint32_t record = 0;     // index into records
         std::uint32_t occurrence = 0; // the occurrence's place in its record's content (from 0)
 
-        QStringView text() const { return m_text; }
-        QStringView left() const { return text().first(m_hitBegin); }     // up to width characters before the hit
-        QStringView hit() const { return text().sliced(m_hitBegin, m_hitEnd - m_hitBegin); } // the text the term matched
-        QStringView hitAndRight() const { return text().sliced(m_hitBegin); }
-        QStringView right() const { return text().sliced(m_hitEnd); }     // up to width characters after it
+        // Shows up to width characters (code points) each side of the hit,
+        // no more than the line holds.
+        void setWidth(int width);
+
+        QStringView text() const { return QStringView(m_hit - m_left, m_left + m_hitSize + m_right); }
+        QStringView left() const { return QStringView(m_hit - m_left, m_left); } // up to width characters before the hit
+        QStringView hit() const { return QStringView(m_hit, m_hitSize); }         // the text the term matched
+        QStringView hitAndRight() const { return QStringView(m_hit, m_hitSize + m_right); }
+        QStringView right() const { return QStringView(m_hit + m_hitSize, m_right); } // up to width characters after it
 
     private:
-        QString m_text;
-        qsizetype m_hitBegin = 0;
-        qsizetype m_hitEnd = 0;
+        const QChar *m_hit = nullptr; // the hit's first unit in the record's text
+        std::uint32_t m_hitSize = 0;
+        std::uint32_t m_leftHeld = 0;  // units held before the hit
+        std::uint32_t m_rightHeld = 0; // units held after it
+        std::uint16_t m_left = 0;      // units shown before the hit
+        std::uint16_t m_right = 0;     // units shown after it
     };
 
-    int width = 12;                 // context characters on each side
+    int width = 12;                 // context characters the lines show on each side
+    int heldWidth = 12;             // context characters held on each side: any width up to it is a re-slice
     int resultRecords = 0;          // records of the result, with or without a line
     std::size_t occurrences = 0;    // every occurrence, with or without a line (lines stop at a cap)
     std::vector<Record> records;    // the records that have lines, in result order
+    // texts[i] holds the context of the lines of records[i], which point
+    // into it: made once, before its lines, never changed while they live.
+    std::vector<QString> texts;
     std::vector<Line> lines;
 };

@@ -22,7 +22,7 @@ ConcordanceOutcome walkConcordance(
         outcome.end = ConcordanceEnd::NoQuery;
         return outcome;
     }
-    counts.width = width;
+    counts.width = counts.heldWidth = width;
     const Result<WalkSummary> walked
         = forEachResultRecord(location, concordanceFilter(terms), index, cancel, [&](const ResultRecord &record) {
               const std::vector<LikeSpanFinder::Span> spans = terms.occurrences(record.content);
@@ -93,8 +93,14 @@ ConcordanceOutcome readConcordance(const DatabaseLocation &location, const Conco
             addConcordanceLines(concordance, Concordance::Record{record.subject, record.htm, record.resultRow},
                                 record.content, spans, lineCap);
         });
-    if (outcome.end == ConcordanceEnd::Lines || outcome.end == ConcordanceEnd::NoLines)
+    if (outcome.end == ConcordanceEnd::Lines || outcome.end == ConcordanceEnd::NoLines) {
+        // Held for as long as the reader looks at them: without the room
+        // the vectors grew into.
+        concordance.lines.shrink_to_fit();
+        concordance.records.shrink_to_fit();
+        concordance.texts.shrink_to_fit();
         outcome.concordance = std::move(concordance);
+    }
     return outcome;
 }
 
@@ -103,17 +109,17 @@ ConcordanceOutcome streamConcordance(const DatabaseLocation &location, const Con
                                      const ConcordanceEmit &emit)
 {
     Concordance counts;
-    std::vector<Concordance::Line> lines;
+    Concordance one;
+    one.width = one.heldWidth = width;
     ConcordanceOutcome outcome = walkConcordance(
         location, query, width, index, cancel, counts,
         [&](const ConcordanceQuery &, const ResultRecord &record, const std::vector<LikeSpanFinder::Span> &spans) {
-            lines.clear();
-            std::uint32_t occurrence = 0;
-            for (const LikeSpanFinder::Span &span : spans) {
-                lines.push_back(concordanceLine(record.content, span, width));
-                lines.back().occurrence = occurrence++;
-            }
-            emit(Concordance::Record{record.subject, record.htm, record.resultRow}, lines);
+            one.lines.clear();
+            one.records.clear();
+            one.texts.clear();
+            addConcordanceLines(one, Concordance::Record{record.subject, record.htm, record.resultRow},
+                                record.content, spans, std::size_t(-1));
+            emit(one);
         });
     if (outcome.end == ConcordanceEnd::Lines || outcome.end == ConcordanceEnd::NoLines) {
         counts.records.clear();

@@ -61,12 +61,11 @@ ConcordanceOutcome readConcordance(const DatabaseLocation &location, const Conco
                                    TermIndexRegistry *index = nullptr, const std::atomic<bool> *cancel = nullptr,
                                    std::size_t lineCap = kConcordanceLineCap);
 
-// The same lines, handed to emit one record at a time (the record and its
-// lines, whose record field is 0) as they are found, in result order,
-// without holding them: for output that is written as it is made. The
-// outcome's concordance is empty but for its counts.
-using ConcordanceEmit
-    = std::function<void(const Concordance::Record &record, const std::vector<Concordance::Line> &lines)>;
+// The same lines, handed to emit one record at a time (a concordance of
+// that record and its lines, kept only for the call) as they are found, in
+// result order, without holding them: for output that is written as it is
+// made. The outcome's concordance is empty but for its counts.
+using ConcordanceEmit = std::function<void(const Concordance &one)>;
 ConcordanceOutcome streamConcordance(const DatabaseLocation &location, const QString &queryText, int width,
                                      const VariantTable *variants, TermIndexRegistry *index,
                                      const std::atomic<bool> *cancel, const ConcordanceEmit &emit);

@@ -1,11 +1,13 @@
 #include "frmconcordance.h"
 
+#include "concordancelines.h"
 #include "concordancequery.h"
 
 #include "concordancemodel.h"
 #include "concordanceorder.h"
 #include "fonts.h"
 #include "layoutchoice.h"
+#include "leftcontextdelegate.h"
 #include "messagebox.h"
 #include "modtamvex.h"
 #include "tableexportdialog.h"
@@ -79,6 +81,7 @@ void FrmConcordance::createControls()
     m_list->horizontalHeader()->setSectionResizeMode(ConcordanceModel::RightColumn, QHeaderView::Stretch);
     m_list->setColumnWidth(ConcordanceModel::TitleColumn, 160);
     m_list->setColumnWidth(ConcordanceModel::LeftColumn, 300);
+    m_list->setItemDelegateForColumn(ConcordanceModel::LeftColumn, new LeftContextDelegate(m_list));
     m_list->setColumnWidth(ConcordanceModel::HitColumn, 90);
 
     auto *bar = new QHBoxLayout;
@@ -94,10 +97,7 @@ void FrmConcordance::createControls()
 
     connect(m_filter, &QLineEdit::textChanged, this, &FrmConcordance::applyView);
     connect(m_sort, &QComboBox::currentIndexChanged, this, &FrmConcordance::applyView);
-    connect(m_width, &QSpinBox::valueChanged, this, [this] {
-        if (m_concordance)
-            Q_EMIT widthChanged();
-    });
+    connect(m_width, &QSpinBox::valueChanged, this, &FrmConcordance::changeWidth);
     connect(m_export, &QPushButton::clicked, this, &FrmConcordance::openExportDialog);
     connect(m_copy, &QPushButton::clicked, this, &FrmConcordance::copySelection);
     // A double-click activates whatever the style's rule for activation,
@@ -126,6 +126,27 @@ bool FrmConcordance::eventFilter(QObject *watched, QEvent *event)
 int FrmConcordance::width() const
 {
     return m_width->value();
+}
+
+int FrmConcordance::readWidth() const
+{
+    return std::min(2 * width(), m_width->maximum());
+}
+
+// What the lines hold serves any narrower width: they are cut again, and
+// sorted again by the contexts they now show, without reading.
+void FrmConcordance::changeWidth()
+{
+    if (!m_concordance)
+        return;
+    if (width() > m_concordance->heldWidth) {
+        Q_EMIT widthChanged();
+        return;
+    }
+    m_model->setConcordance(nullptr, {}); // the table lets go of the lines while they change
+    resliceConcordance(*m_concordance, width());
+    m_model->setConcordance(m_concordance, linesOnView());
+    updateCount();
 }
 
 void FrmConcordance::beginRead(const QString &queryText)
@@ -177,15 +198,17 @@ bool FrmConcordance::showRead(const QString &queryText, const ConcordanceOutcome
     }
     m_query = queryText;
     m_current = true;
-    m_concordance = std::make_shared<const Concordance>(outcome.concordance);
-    const auto sort = ConcordanceSort(m_sort->currentData().toInt());
-    m_model->setConcordance(m_concordance, filteredLines(*m_concordance, sortedLines(*m_concordance, sort),
-                                                         m_filter->text()));
+    m_concordance = std::make_shared<Concordance>(outcome.concordance);
+    resliceConcordance(*m_concordance, width());
+    m_model->setConcordance(m_concordance, linesOnView());
     updateCount();
     if (tell == Tell::ByMessage) {
         Show();
         m_list->setFocus(Qt::OtherFocusReason);
     }
+    // The box was widened beyond what this read holds while it ran.
+    if (width() > m_concordance->heldWidth)
+        Q_EMIT widthChanged();
     return true;
 }
 
@@ -193,9 +216,14 @@ void FrmConcordance::applyView()
 {
     if (!m_concordance)
         return;
-    const auto sort = ConcordanceSort(m_sort->currentData().toInt());
-    m_model->setView(filteredLines(*m_concordance, sortedLines(*m_concordance, sort), m_filter->text()));
+    m_model->setView(linesOnView());
     updateCount();
+}
+
+std::vector<std::uint32_t> FrmConcordance::linesOnView() const
+{
+    const auto sort = ConcordanceSort(m_sort->currentData().toInt());
+    return filteredLines(*m_concordance, sortedLines(*m_concordance, sort), m_filter->text());
 }
 
 void FrmConcordance::updateCount()

@@ -53,6 +53,9 @@ public:
     bool showRead(const QString &queryText, const ConcordanceOutcome &outcome, Tell tell);
     // The context width chosen: each side of the hit, in characters.
     int width() const;
+    // The width to read at: twice the chosen one (up to the box's most),
+    // so that widening by some steps re-slices the lines held.
+    int readWidth() const;
     // The query whose lines the window shows (empty before the first).
     const QString &shownQuery() const { return m_query; }
     // False while the lines on view belong to an earlier search than the
@@ -89,8 +92,8 @@ Q_SIGNALS:
     // occurrences in the content that matched that same text (from 0).
     void lineActivated(int resultRow, const QString &subject, const QString &htm, int occurrence, const QString &hit,
                        int sameHit);
-    // The reader chose another context width: the lines are to be read
-    // again for it.
+    // The reader chose a context width wider than the lines hold: they are
+    // to be read again for it (readWidth). A narrower one re-slices them.
     void widthChanged();
     // Escape while a read runs.
     void abandonWanted();
@@ -101,7 +104,10 @@ protected:
 private:
     void createControls();
     void applyView();
+    // The lines as the sort and the filter chosen show them.
+    std::vector<std::uint32_t> linesOnView() const;
     void updateCount();
+    void changeWidth();
 
     ConcordanceModel *m_model = nullptr;
     QLabel *m_count = nullptr;
@@ -116,5 +122,5 @@ private:
     QString m_countText;   // the count line as the lines on view make it
     bool m_current = true; // the lines on view are the listed search's
     bool m_reading = false;
-    std::shared_ptr<const Concordance> m_concordance;
+    std::shared_ptr<Concordance> m_concordance; // re-sliced in place when the width changes
 };

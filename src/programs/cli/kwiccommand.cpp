@@ -18,18 +18,13 @@ int kwicCommand(const DatabaseLocation &location, const ConcordanceQuery &query,
     TermIndexRegistry index(location.tmpFolder, IndexBuilding::OnRequest);
     // Each record's lines are written as they are found: the output is
     // never held whole.
-    Concordance one;
-    one.width = width;
     std::vector<std::uint32_t> order;
-    const ConcordanceOutcome outcome = streamConcordance(
-        location, query, width, &index, nullptr,
-        [&](const Concordance::Record &record, const std::vector<Concordance::Line> &lines) {
-            one.records.assign(1, record);
-            one.lines = lines;
-            order.resize(lines.size());
-            std::iota(order.begin(), order.end(), 0u);
-            CliOutput::out(concordanceText(one, order, ConcordanceFormat::Tsv, ConcordanceHeader::None, formulas));
-        });
+    const ConcordanceOutcome outcome
+        = streamConcordance(location, query, width, &index, nullptr, [&](const Concordance &one) {
+              order.resize(one.lines.size());
+              std::iota(order.begin(), order.end(), 0u);
+              CliOutput::out(concordanceText(one, order, ConcordanceFormat::Tsv, ConcordanceHeader::None, formulas));
+          });
     switch (outcome.end) {
     case ConcordanceEnd::Failed:
         CliOutput::errLine(failureReport(outcome.failure));

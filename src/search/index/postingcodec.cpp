@@ -1,9 +1,10 @@
 #include "postingcodec.h"
 
+#include "portablebitmap.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <stdexcept>
 #include <vector>
 
 namespace PostingCodec {
@@ -200,43 +201,6 @@ std::optional<Roaring> decodeGaps(const char *bytes, std::size_t size)
     bitmap.addMany(values.size(), values.data());
     return bitmap;
 }
-// CRoaring's checked reader keeps to the buffer but believes the bitmap's
-// own structure: unsorted or overlapping containers and a stated count that
-// is not the bits' count all pass it and later mislead or overrun its set
-// operations. The values are therefore walked (at most limit of them, each
-// above the one before) and built into a new bitmap.
-std::optional<Roaring> decodeBitmap(const char *bytes, std::size_t size, std::uint64_t limit)
-{
-    std::optional<Roaring> read;
-    try {
-        read = Roaring::readSafe(bytes, size);
-    } catch (const std::exception &) {
-        return std::nullopt;
-    }
-    roaring_uint32_iterator_t it;
-    roaring_init_iterator(&read->roaring, &it);
-    // Consecutive values go in as one range: a dense list is mostly runs.
-    Roaring bitmap;
-    std::uint32_t chunk[256];
-    std::uint64_t next = 0; // the least value the next one may take
-    std::uint64_t runFrom = 0;
-    while (const std::uint32_t n = roaring_read_uint32_iterator(&it, chunk, 256)) {
-        for (std::uint32_t i = 0; i < n; ++i) {
-            if (chunk[i] < next || chunk[i] >= limit)
-                return std::nullopt;
-            if (chunk[i] != next) {
-                if (next > runFrom)
-                    bitmap.addRange(runFrom, next);
-                runFrom = chunk[i];
-            }
-            next = std::uint64_t(chunk[i]) + 1;
-        }
-    }
-    if (next > runFrom)
-        bitmap.addRange(runFrom, next);
-    bitmap.runOptimize();
-    return bitmap;
-}
 }
 
 std::optional<Roaring> decode(const char *bytes, std::size_t size, std::uint64_t limit)
@@ -245,7 +209,7 @@ std::optional<Roaring> decode(const char *bytes, std::size_t size, std::uint64_t
         return std::nullopt;
     std::optional<Roaring> list;
     if (bytes[0] == kBitmap)
-        list = decodeBitmap(bytes + 1, size - 1, limit);
+        list = readPortableBitmap(bytes + 1, size - 1, limit);
     else if (bytes[0] == kRice)
         list = decodeRice(reinterpret_cast<const std::uint8_t *>(bytes + 1), reinterpret_cast<const std::uint8_t *>(bytes + size));
     else if (bytes[0] == kGaps)

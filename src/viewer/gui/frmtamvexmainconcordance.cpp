@@ -29,7 +29,7 @@ void FrmTamvexMain::readConcordance(ConcordancePurpose purpose)
     m_pendingLines = PendingConcordance{m_search->nextGeneration(), m_listed.query, purpose};
     m_concordance->beginRead(m_listed.query);
     const auto wait = isVisible() ? BackgroundSearch::Wait::Moment : BackgroundSearch::Wait::ToTheEnd;
-    m_search->concordance(searchLocation(), m_listed.query, m_concordance->width(), m_listed.variants,
+    m_search->concordance(searchLocation(), m_listed.query, m_concordance->readWidth(), m_listed.variants,
                           m_listed.extended, m_index.get(),
                           wait);
 }

@@ -86,6 +86,10 @@ void TestPostingCodec::listsRoundTrip_data()
     QTest::newRow("every other record") << spread(60000, 2, 1);
     QTest::newRow("random, sparse") << randomList(3000, 315000, 1);
     QTest::newRow("random, dense") << randomList(150000, 315000, 2);
+    List kinds = spread(20000, 1);
+    for (const List &more : {spread(21846, 3, 65536), spread(300, 7, 200000)})
+        kinds.insert(kinds.end(), more.begin(), more.end());
+    QTest::newRow("a bitmap of a run, a bitset and an array") << kinds;
     QTest::newRow("gaps beyond 2^32 of a shift") << List{0, 1, 2, 3, 4, 5, 6, UINT32_MAX};
 }
 
@@ -114,8 +118,9 @@ void TestPostingCodec::cutListsAreRefusedOrBounded()
 void TestPostingCodec::aHandWrittenBitmapIsRead()
 {
     // The forged bitmaps below differ from this one only where they say.
-    const QByteArray bytes = twoContainers(false);
-    QCOMPARE(decoded(bytes.toStdString()), (List{1, 65537}));
+    QCOMPARE(decoded(twoContainers(false).toStdString()), (List{1, 65537}));
+    const QByteArray runs("\x01\x3b\x30\x00\x00\x01\x00\x00\x07\x00\x02\x00\x00\x00\x05\x00\x0a\x00\x01\x00", 20);
+    QCOMPARE(decoded(runs.toStdString()), (List{0, 1, 2, 3, 4, 5, 10, 11}));
 }
 
 void TestPostingCodec::damagedOrForgedListsAreRefused_data()
@@ -134,6 +139,16 @@ void TestPostingCodec::damagedOrForgedListsAreRefused_data()
     // 65537 hid behind it, read for 2 records.
     QTest::newRow("bitmap hiding an ordinal beyond the count") << twoContainers(true) << qulonglong(2);
     QTest::newRow("bitmap whose containers are out of order") << twoContainers(true) << qulonglong(70000);
+    QTest::newRow("bitmap with bytes left after its containers") << twoContainers(false) + '\0' << qulonglong(70000);
+    // The form with runs: the cookie holds the count less one, then a flag
+    // per container tells runs; a run is a start and a length less one.
+    QTest::newRow("run container holding no run")
+        << QByteArray("\x01\x3b\x30\x00\x00\x01\x00\x00\x00\x00\x00\x00", 12) << qulonglong(70000);
+    QTest::newRow("runs overlapping")
+        << QByteArray("\x01\x3b\x30\x00\x00\x01\x00\x00\x07\x00\x02\x00\x00\x00\x05\x00\x03\x00\x01\x00", 20)
+        << qulonglong(70000);
+    QTest::newRow("run leaving its container")
+        << QByteArray("\x01\x3b\x30\x00\x00\x01\x00\x00\x01\x00\x01\x00\xff\xff\x01\x00", 16) << qulonglong(kAnyOrdinal);
     QTest::newRow("bitmap whose values are out of order")
         << QByteArray("\x01\x3a\x30\x00\x00\x01\x00\x00\x00\x00\x00\x01\x00\x10\x00\x00\x00\x05\x00\x03\x00", 21)
         << qulonglong(70000);

@@ -1,0 +1,7 @@
+#include "leftcontextdelegate.h"
+
+void LeftContextDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->textElideMode = Qt::ElideLeft;
+}
