@@ -208,6 +208,7 @@ std::optional<Roaring> ExtendedMatcher::chainRecords(const CollectionIndex &inde
     std::vector<std::size_t> at(units.size(), 0);
     std::vector<std::vector<ChainOccurrence>> spans(units.size());
     CountedGaps gaps = CountedGaps::ofPlaces();
+    ChainScratch scratch;
     std::uint32_t judged = 0;
     for (const std::uint32_t ordinal : open) {
         if (++judged % 4096 == 0 && cancelled())
@@ -219,7 +220,7 @@ std::optional<Roaring> ExtendedMatcher::chainRecords(const CollectionIndex &inde
             const std::size_t r = at[u];
             spans[u].assign(o.spans.begin() + (r ? o.ends[r - 1] : 0), o.spans.begin() + o.ends[r]);
         }
-        if (chainHolds(spans, clause.links, gaps))
+        if (chainHolds(spans, clause.links, gaps, scratch))
             holding.add(ordinal);
     }
     return holding;

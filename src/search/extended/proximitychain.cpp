@@ -11,9 +11,10 @@ struct Reachable {
     std::vector<std::size_t> begins;
 };
 
-Reachable reachable(const std::vector<ChainOccurrence> &spans, const std::vector<bool> &flags)
+void reachable(const std::vector<ChainOccurrence> &spans, const std::vector<bool> &flags, Reachable &r)
 {
-    Reachable r;
+    r.ends.clear();
+    r.begins.clear();
     for (std::size_t i = 0; i < spans.size(); ++i)
         if (flags[i]) {
             r.ends.push_back(spans[i].end);
@@ -21,7 +22,6 @@ Reachable reachable(const std::vector<ChainOccurrence> &spans, const std::vector
         }
     std::sort(r.ends.begin(), r.ends.end());
     std::sort(r.begins.begin(), r.begins.end());
-    return r;
 }
 
 // Whether s stands within link of some occurrence of other. otherMayPrecede:
@@ -51,27 +51,43 @@ bool linked(const ChainOccurrence &s, const Reachable &other, const ProximityLin
 // which operand of the link spans is.
 void step(const std::vector<ChainOccurrence> &spans, std::vector<bool> &flags,
           const std::vector<ChainOccurrence> &other, const std::vector<bool> &otherFlags, const ProximityLink &link,
-          bool spansOnRight, CountedGaps &gaps)
+          bool spansOnRight, CountedGaps &gaps, Reachable &partners)
 {
-    const Reachable partners = reachable(other, otherFlags);
+    reachable(other, otherFlags, partners);
     const bool near = link.kind == Proximity::Near;
     for (std::size_t j = 0; j < spans.size(); ++j)
         flags[j] = flags[j] && linked(spans[j], partners, link, near || spansOnRight, near || !spansOnRight, gaps);
 }
 }
 
+struct ChainScratch::Buffers {
+    std::vector<bool> previous, current;
+    Reachable partners;
+};
+
+ChainScratch::ChainScratch() : m_buffers(std::make_unique<Buffers>()) {}
+ChainScratch::~ChainScratch() = default;
+
 bool chainHolds(const std::vector<std::vector<ChainOccurrence>> &units, const std::vector<ProximityLink> &links,
                 CountedGaps &gaps)
 {
+    ChainScratch scratch;
+    return chainHolds(units, links, gaps, scratch);
+}
+
+bool chainHolds(const std::vector<std::vector<ChainOccurrence>> &units, const std::vector<ProximityLink> &links,
+                CountedGaps &gaps, ChainScratch &scratch)
+{
     // A chain holds when some occurrence of the last unit ends one: the
     // forward pass alone.
-    std::vector<bool> previous(units.front().size(), true), current;
+    ChainScratch::Buffers &b = *scratch.m_buffers;
+    b.previous.assign(units.front().size(), true);
     for (std::size_t i = 1; i < units.size(); ++i) {
-        current.assign(units[i].size(), true);
-        step(units[i], current, units[i - 1], previous, links[i - 1], true, gaps);
-        previous.swap(current);
+        b.current.assign(units[i].size(), true);
+        step(units[i], b.current, units[i - 1], b.previous, links[i - 1], true, gaps, b.partners);
+        b.previous.swap(b.current);
     }
-    return std::find(previous.begin(), previous.end(), true) != previous.end();
+    return std::find(b.previous.begin(), b.previous.end(), true) != b.previous.end();
 }
 
 std::vector<std::vector<bool>> chainParticipants(const std::vector<std::vector<ChainOccurrence>> &units,
@@ -85,10 +101,11 @@ std::vector<std::vector<bool>> chainParticipants(const std::vector<std::vector<C
     }
     // Forward: occurrence j of unit i ends a chain u1..ui that holds;
     // backward: it starts a chain ui..uk that holds.
+    Reachable partners;
     for (std::size_t i = 1; i < k; ++i)
-        step(units[i], forward[i], units[i - 1], forward[i - 1], links[i - 1], true, gaps);
+        step(units[i], forward[i], units[i - 1], forward[i - 1], links[i - 1], true, gaps, partners);
     for (std::size_t i = k - 1; i-- > 0;)
-        step(units[i], backward[i], units[i + 1], backward[i + 1], links[i], false, gaps);
+        step(units[i], backward[i], units[i + 1], backward[i + 1], links[i], false, gaps, partners);
     for (std::size_t i = 0; i < k; ++i)
         for (std::size_t j = 0; j < units[i].size(); ++j)
             forward[i][j] = forward[i][j] && backward[i][j];

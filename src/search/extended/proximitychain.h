@@ -3,6 +3,7 @@
 #include "countedgaps.h"
 #include "extendedquery.h"
 
+#include <memory>
 #include <vector>
 
 // An occurrence of a unit in a chain: where it begins and ends, in bytes
@@ -26,7 +27,24 @@ struct ChainOccurrence {
 std::vector<std::vector<bool>> chainParticipants(const std::vector<std::vector<ChainOccurrence>> &units,
                                                  const std::vector<ProximityLink> &links, CountedGaps &gaps);
 
+// Working vectors kept from one chainHolds to the next, so that judging many
+// records does not allocate for each.
+class ChainScratch {
+public:
+    ChainScratch();
+    ~ChainScratch();
+
+private:
+    struct Buffers;
+    std::unique_ptr<Buffers> m_buffers;
+    friend bool chainHolds(const std::vector<std::vector<ChainOccurrence>> &, const std::vector<ProximityLink> &,
+                           CountedGaps &, ChainScratch &);
+};
+
 // Whether the chain holds at all (some combination exists), by the forward
 // pass of chainParticipants alone: what a search asks.
 bool chainHolds(const std::vector<std::vector<ChainOccurrence>> &units, const std::vector<ProximityLink> &links,
                 CountedGaps &gaps);
+// The same with working vectors kept in scratch.
+bool chainHolds(const std::vector<std::vector<ChainOccurrence>> &units, const std::vector<ProximityLink> &links,
+                CountedGaps &gaps, ChainScratch &scratch);
