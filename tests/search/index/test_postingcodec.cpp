@@ -90,6 +90,8 @@ void TestPostingCodec::listsRoundTrip_data()
     for (const List &more : {spread(21846, 3, 65536), spread(300, 7, 200000)})
         kinds.insert(kinds.end(), more.begin(), more.end());
     QTest::newRow("a bitmap of a run, a bitset and an array") << kinds;
+    // From four containers on, the form with runs states their offsets.
+    QTest::newRow("runs over five containers") << spread(300000, 1);
     QTest::newRow("gaps beyond 2^32 of a shift") << List{0, 1, 2, 3, 4, 5, 6, UINT32_MAX};
 }
 
