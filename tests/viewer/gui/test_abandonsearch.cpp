@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -81,6 +82,8 @@ void TestAbandonSearch::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     QVERIFY(writeSlowDatabase(m_dir.path()));
+    // The switches the window remembers start off, whatever a reader left.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path() + QStringLiteral("/settings"));
     setProgramFolderOverride(m_dir.path());
     modTamvex::ConnectionString = modTamvex::makeConnectionString(m_dir.path());
 }

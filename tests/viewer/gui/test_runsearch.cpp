@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -89,6 +90,8 @@ void TestSearchRun::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     QVERIFY(writeTestDatabase(m_dir.path(), standardRecords()));
+    // The switches the window remembers start off, whatever a reader left.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path() + QStringLiteral("/settings"));
     // The record display writes its page below the program folder.
     setProgramFolderOverride(m_dir.path());
 }
