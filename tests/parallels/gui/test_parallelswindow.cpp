@@ -34,6 +34,9 @@ private:
     // Makes the record of page htm current and selects text in its page.
     bool selectInRecord(const QString &htm, const QString &text);
     FrmParallels *waitForWindow();
+    // Selects passage in the first record's page and presses F12, as a
+    // reader does: the window once its search has ended, or nullptr.
+    FrmParallels *openOnSelection(const QString &passage);
 
     std::unique_ptr<MainWindowFixture> m_fixture;
     FrmTamvexMain *m_main = nullptr;
@@ -96,13 +99,19 @@ FrmParallels *TestParallelsWindow::waitForWindow()
     return window;
 }
 
+FrmParallels *TestParallelsWindow::openOnSelection(const QString &passage)
+{
+    if (!selectInRecord(u"books\\shanghan\\p001.htm"_s, passage)
+        || !QTest::qWaitFor([&] { return m_main->LblDesc()->selectedText() == passage; }))
+        return nullptr;
+    QTest::keyClick(m_main->Grd1(), Qt::Key_F12);
+    return waitForWindow();
+}
+
 void TestParallelsWindow::f12LooksForTheSelectionAndEnterShowsTheSpan()
 {
     const QString passage = u"太陽之為病，脈浮，頭痛，身發熱而惡寒"_s;
-    QVERIFY(selectInRecord(u"books\\shanghan\\p001.htm"_s, passage));
-    QTRY_COMPARE(m_main->LblDesc()->selectedText(), passage);
-    QTest::keyClick(m_main->Grd1(), Qt::Key_F12);
-    FrmParallels *window = waitForWindow();
+    FrmParallels *window = openOnSelection(passage);
     QVERIFY(window);
     QVERIFY(window->isVisible());
     QCOMPARE(window->passageBox()->text(), passage);
@@ -206,10 +215,7 @@ void TestParallelsWindow::anAbandonedSearchReportsNothing()
 void TestParallelsWindow::aLongPassageKeepsTheWindowOnTheScreen()
 {
     const QString passage = u"太陽之為病，脈浮，頭痛，身發熱而惡寒"_s;
-    QVERIFY(selectInRecord(u"books\\shanghan\\p001.htm"_s, passage));
-    QTRY_COMPARE(m_main->LblDesc()->selectedText(), passage);
-    QTest::keyClick(m_main->Grd1(), Qt::Key_F12);
-    FrmParallels *window = waitForWindow();
+    FrmParallels *window = openOnSelection(passage);
     QVERIFY(window);
     QString longPassage;
     while (longPassage.size() < 150)
