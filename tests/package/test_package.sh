@@ -22,6 +22,7 @@ done
 [ "$(readlink "$root/fs/usr/bin/tamvex-cli")" = /opt/tamvex/tamvex-cli ] || fail "/usr/bin/tamvex-cli is no link"
 [ ! -e "$root/fs/opt/tamvex/tmp" ] || fail "the package holds a tmp folder"
 dpkg-deb -f "$deb" Depends | grep -q libqt6webenginecore6 || fail "dependencies were not worked out from the programs"
+dpkg-deb -f "$deb" Depends | grep -q 'libzip4' || fail "the package does not depend on libzip, which the EPUB reader loads"
 
 desktop-file-validate "$root/fs/usr/share/applications/org.tamvex.Tamvex.desktop"
 appstreamcli validate --no-net "$root/fs/usr/share/metainfo/org.tamvex.Tamvex.metainfo.xml"

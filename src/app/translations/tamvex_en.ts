@@ -1215,6 +1215,10 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
         <translation>the member '%1' is damaged: its size is not the one recorded</translation>
     </message>
     <message>
+        <source>the zip library (libzip) cannot be loaded: %1</source>
+        <translation>the zip library (libzip) cannot be loaded: %1</translation>
+    </message>
+    <message>
         <source>it is not a readable zip archive (a damaged EPUB)</source>
         <translation>it is not a readable zip archive (a damaged EPUB)</translation>
     </message>

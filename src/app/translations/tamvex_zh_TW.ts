@@ -1211,6 +1211,10 @@ usage: tamvex-cli kwic [--variants] [--program-folder DIR] [--width N] QUERY
         <translation>「%1」已損壞：大小與記錄不符</translation>
     </message>
     <message>
+        <source>the zip library (libzip) cannot be loaded: %1</source>
+        <translation>無法載入 zip 函式庫（libzip）：%1</translation>
+    </message>
+    <message>
         <source>it is not a readable zip archive (a damaged EPUB)</source>
         <translation>它不是可讀取的 zip 壓縮檔（EPUB 已損壞）</translation>
     </message>

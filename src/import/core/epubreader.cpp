@@ -2,14 +2,13 @@
 
 #include "htmltext.h"
 #include "textdecoding.h"
+#include "zipfunctions.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>
 #include <QUrl>
 #include <QXmlStreamReader>
-
-#include <zip.h>
 
 #include <memory>
 #include <optional>
@@ -22,23 +21,20 @@ Failure epubFailure(const QString &reason)
 }
 
 
-struct ZipCloser {
-    void operator()(zip_t *z) const { zip_discard(z); }
-};
-
 class Archive {
 public:
-    explicit Archive(const QByteArray &bytes) : m_bytes(bytes)
+    Archive(const ZipFunctions &zip, const QByteArray &bytes)
+        : m_f(zip), m_bytes(bytes), m_zip(nullptr, ZipCloser{zip.discard})
     {
         zip_error_t error;
-        zip_error_init(&error);
-        zip_source_t *source = zip_source_buffer_create(m_bytes.constData(), zip_uint64_t(m_bytes.size()), 0, &error);
+        m_f.errorInit(&error);
+        zip_source_t *source = m_f.sourceBufferCreate(m_bytes.constData(), zip_uint64_t(m_bytes.size()), 0, &error);
         if (source) {
-            m_zip.reset(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error));
+            m_zip.reset(m_f.openFromSource(source, ZIP_RDONLY | ZIP_CHECKCONS, &error));
             if (!m_zip)
-                zip_source_free(source);
+                m_f.sourceFree(source);
         }
-        zip_error_fini(&error);
+        m_f.errorFini(&error);
     }
     bool isOpen() const { return m_zip != nullptr; }
 
@@ -48,8 +44,8 @@ public:
     {
         const QByteArray utf8 = name.toUtf8();
         zip_stat_t info;
-        zip_stat_init(&info);
-        if (zip_stat(m_zip.get(), utf8.constData(), 0, &info) != 0 || !(info.valid & ZIP_STAT_SIZE)) {
+        m_f.statInit(&info);
+        if (m_f.stat(m_zip.get(), utf8.constData(), 0, &info) != 0 || !(info.valid & ZIP_STAT_SIZE)) {
             reason = QCoreApplication::translate("EpubReader", "the book has no member '%1'").arg(name);
             return std::nullopt;
         }
@@ -57,20 +53,19 @@ public:
             reason = QCoreApplication::translate("EpubReader", "the member '%1' unpacks to more than the import reads").arg(name);
             return std::nullopt;
         }
-        std::unique_ptr<zip_file_t, int (*)(zip_file_t *)> file(zip_fopen(m_zip.get(), utf8.constData(), 0),
-                                                                zip_fclose);
+        std::unique_ptr<zip_file_t, int (*)(zip_file_t *)> file(m_f.fopen(m_zip.get(), utf8.constData(), 0), m_f.fclose);
         if (!file) {
             reason = QCoreApplication::translate("EpubReader", "the member '%1' cannot be read: %2")
-                         .arg(name, QString::fromUtf8(zip_strerror(m_zip.get())));
+                         .arg(name, QString::fromUtf8(m_f.strerror(m_zip.get())));
             return std::nullopt;
         }
         QByteArray bytes(qsizetype(info.size) + 1, Qt::Uninitialized);
         qsizetype got = 0;
         while (got < bytes.size()) {
-            const zip_int64_t n = zip_fread(file.get(), bytes.data() + got, zip_uint64_t(bytes.size() - got));
+            const zip_int64_t n = m_f.fread(file.get(), bytes.data() + got, zip_uint64_t(bytes.size() - got));
             if (n < 0) {
                 reason = QCoreApplication::translate("EpubReader", "the member '%1' is damaged: %2")
-                             .arg(name, QString::fromUtf8(zip_file_strerror(file.get())));
+                             .arg(name, QString::fromUtf8(m_f.fileStrerror(file.get())));
                 return std::nullopt;
             }
             if (n == 0)
@@ -87,6 +82,12 @@ public:
     }
 
 private:
+    struct ZipCloser {
+        decltype(&zip_discard) discard;
+        void operator()(zip_t *z) const { discard(z); }
+    };
+
+    const ZipFunctions &m_f;
     QByteArray m_bytes;
     std::unique_ptr<zip_t, ZipCloser> m_zip;
     qint64 m_total = 0;
@@ -192,10 +193,13 @@ namespace EpubReader {
 
 Result<SourceDocument> read(const QByteArray &bytes)
 {
-    Archive archive(bytes);
+    QString reason;
+    const ZipFunctions *zip = ZipFunctions::get(reason);
+    if (!zip)
+        return epubFailure(QCoreApplication::translate("EpubReader", "the zip library (libzip) cannot be loaded: %1").arg(reason));
+    Archive archive(*zip, bytes);
     if (!archive.isOpen())
         return epubFailure(QCoreApplication::translate("EpubReader", "it is not a readable zip archive (a damaged EPUB)"));
-    QString reason;
     const std::optional<QByteArray> container = archive.member(QStringLiteral("META-INF/container.xml"), reason);
     if (!container)
         return epubFailure(reason);
