@@ -4,18 +4,24 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTemporaryFile>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
-// A file can be made in folder (as root the permission bits say nothing:
-// a read-only file system does).
+// A file can be made in folder: this process's effective user may write
+// into it and pass through it. The kernel answers without a file being
+// made: as root the permission bits say nothing, but a read-only file
+// system or mount and an immutable folder still answer no. A probe file
+// (an unnamed O_TMPFILE) cost every process that looks for its collection's
+// index, a search among them, from a tenth of a millisecond to a whole one.
 bool canWriteInto(const QString &folder)
 {
-    QTemporaryFile probe(folder + QStringLiteral("/.tamvex-probe-XXXXXX"));
-    return probe.open();
+    return ::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 // folder can be written, or made (it is not made here: whoever writes
