@@ -14,10 +14,13 @@ enum : int { Free = 0, Filling = 1, Ready = 2 };
 
 struct Slot {
     std::atomic<int> state{Free};
-    char path[kPathBytes];
+    char path[kPathBytes] = {};
 };
 
-Slot g_slots[kSlots];
+// Zero from the start, with no code run to make it so: an initialiser that
+// wrote each slot's state touched the 16 pages of the table at every
+// process start.
+constinit Slot g_slots[kSlots];
 
 void removeAndEnd(int signal)
 {

@@ -1,14 +1,29 @@
 #include "substringfinder.h"
 
+#include <cpuid.h>
 #include <immintrin.h>
 
 #include <cstring>
 
 namespace {
 
+// The processor has AVX2 and the system keeps its registers, asked with
+// cpuid on first use. __builtin_cpu_supports would link libgcc's table of
+// processor features, filled by every process at its start (a handful of
+// cpuid instructions, each a trap to the hypervisor in a virtual machine).
 bool hasAvx2()
 {
-    static const bool has = __builtin_cpu_supports("avx2");
+    static const bool has = [] {
+        unsigned a = 0, b = 0, c = 0, d = 0;
+        if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_OSXSAVE) || !(c & bit_AVX))
+            return false;
+        unsigned low = 0, high = 0;
+        __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+        constexpr unsigned kSseAndAvxState = 0x6;
+        if ((low & kSseAndAvxState) != kSseAndAvxState)
+            return false;
+        return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & bit_AVX2);
+    }();
     return has;
 }
 
