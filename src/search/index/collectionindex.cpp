@@ -1,5 +1,7 @@
 #include "collectionindex.h"
 
+#include "placecodec.h"
+
 #include "casefolding.h"
 #include "likeliterals.h"
 #include "setsequence.h"
@@ -300,12 +302,15 @@ std::optional<CollectionIndex::PlacedList> CollectionIndex::placedList(TextKeys:
     const char *bytes = found > 0 ? m_file->bytes(extent.from, extent.to - extent.from) : nullptr;
     if (bytes)
         list = PostingCodec::decode(bytes, extent.placesAt - extent.from, m_records);
-    // A placed key's records all have places.
-    if (!list || (extent.placesAt == extent.to) != list->isEmpty()) {
+    // A placed key's records all have places, after their skip table.
+    const std::uint64_t placeBytes = extent.to - extent.placesAt;
+    const std::uint64_t tableBytes = list ? PlaceCodec::skipEntries(list->cardinality()) * sizeof(std::uint64_t) : 0;
+    if (!list || (placeBytes == 0) != list->isEmpty() || (placeBytes > 0 && tableBytes >= placeBytes)) {
         m_damaged = true;
         return std::nullopt;
     }
-    return PlacedList{std::move(*list), bytes + (extent.placesAt - extent.from), std::size_t(extent.to - extent.placesAt)};
+    const char *table = bytes + (extent.placesAt - extent.from);
+    return PlacedList{std::move(*list), table + tableBytes, std::size_t(placeBytes - tableBytes), table};
 }
 
 std::optional<Roaring> CollectionIndex::runCandidates(const std::u32string &run) const

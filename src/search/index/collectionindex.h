@@ -68,12 +68,14 @@ public:
     static std::optional<TextKeys::Key> exactKey(const QString &pattern);
 
     // The records of a placed key (TextKeys::placed) and their places, as
-    // PlaceCodec bytes in the same order, valid while the index lives
-    // (empty for a key no record holds). nullopt when the index is damaged.
+    // PlaceCodec bytes in the same order after its skip table, valid while
+    // the index lives (empty for a key no record holds). nullopt when the
+    // index is damaged.
     struct PlacedList {
         Roaring ordinals;
         const char *places = nullptr;
         std::size_t placeBytes = 0;
+        const char *skips = nullptr; // PlaceCodec::skipEntries(records) entries
     };
     std::optional<PlacedList> placedList(TextKeys::Key key) const;
     // Marks the index damaged (a caller found its places malformed).

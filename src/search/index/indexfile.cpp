@@ -151,7 +151,7 @@ Status Writer::open()
     if (m_fd < 0)
         return fileFailure(m_path,
                            QCoreApplication::translate("IndexFile", "cannot be created (%1)").arg(systemErrorText(openError)));
-    m_block.reserve(kBlockBytes);
+    m_block.reserve(kWriteBytes);
     return {};
 }
 
@@ -160,11 +160,12 @@ Failure Writer::writeFailure() const
     return fileFailure(m_path, QCoreApplication::translate("IndexFile", "cannot be written (%1)").arg(systemErrorText(m_error)));
 }
 
-bool Writer::flushBlock()
+bool Writer::flushStretch()
 {
     if (m_block.empty())
         return true;
-    m_blockHashes.push_back(XXH3_64bits(m_block.data(), m_block.size()));
+    for (std::size_t at = 0; at < m_block.size(); at += kBlockBytes)
+        m_blockHashes.push_back(XXH3_64bits(m_block.data() + at, std::min<std::size_t>(kBlockBytes, m_block.size() - at)));
     const bool ok = writeAt(m_fd, m_block.data(), m_block.size(), kHeaderArea + m_written - m_block.size());
     m_block.clear();
     return ok;
@@ -174,12 +175,12 @@ bool Writer::write(const void *data, std::size_t bytes)
 {
     const auto *p = static_cast<const char *>(data);
     while (bytes && !m_failed) {
-        const std::size_t room = std::min<std::size_t>(bytes, kBlockBytes - m_block.size());
+        const std::size_t room = std::min<std::size_t>(bytes, kWriteBytes - m_block.size());
         m_block.append(p, room);
         m_written += room;
         p += room;
         bytes -= room;
-        if (m_block.size() == kBlockBytes && !flushBlock()) {
+        if (m_block.size() == kWriteBytes && !flushStretch()) {
             m_failed = true;
             m_error = errno;
         }
@@ -254,7 +255,7 @@ Status Writer::finish(const CatalogueData &catalogue)
         && section(l.rowidsAt, catalogue.rowids.data(), catalogue.rowids.size() * 8)
         && section(l.rowidOrderAt, byRowid.data(), byRowid.size() * 4)
         && section(l.textOffsetsAt, catalogue.offsets.data(), catalogue.offsets.size() * 8)
-        && section(l.textAt, catalogue.text.data(), catalogue.text.size() * 2) && flushBlock();
+        && section(l.textAt, catalogue.text.data(), catalogue.text.size() * 2) && flushStretch();
     l.textUnits = catalogue.text.size();
     l.end = kHeaderArea + m_written;
     h.device = m_stamp.device;

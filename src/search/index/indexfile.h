@@ -49,7 +49,7 @@ public:
 
 private:
     bool write(const void *data, std::size_t bytes);
-    bool flushBlock();
+    bool flushStretch();
     bool writeArray(const void *data, std::size_t bytes); // aligned to 8
     void packKeys(std::vector<std::uint64_t> &directory, std::string &groups) const;
 
@@ -65,6 +65,8 @@ private:
     bool m_failed = false;
     int m_error = 0; // errno of the first failed write
     std::uint64_t m_written = 0; // bytes past the header area
+    // Written a stretch of whole blocks at a time, each block hashed.
+    static constexpr std::size_t kWriteBytes = 256 * kBlockBytes;
     std::string m_block;
     std::vector<std::uint64_t> m_blockHashes;
     std::vector<TextKeys::Key> m_keys;
@@ -103,7 +105,7 @@ public:
 
 private:
     Reader() = default;
-    bool loadBlock(std::uint64_t block);
+    bool loadBlocks(std::uint64_t first, std::uint64_t last);
 
     int m_fd = -1;
     std::uint64_t m_size = 0;

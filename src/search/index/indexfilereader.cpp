@@ -101,25 +101,50 @@ Result<std::unique_ptr<Reader>> Reader::open(const QString &path, const FileStam
     return r;
 }
 
-bool Reader::loadBlock(std::uint64_t block)
+bool Reader::loadBlocks(std::uint64_t first, std::uint64_t last)
 {
-    if (m_loaded[block])
-        return m_loaded[block] == 1;
-    const std::uint64_t at = kHeaderArea + block * kBlockBytes;
-    const std::uint64_t bytes = std::min(kBlockBytes, m_size - at);
-    const bool good = readAt(m_fd, m_memory + at, bytes, at) && XXH3_64bits(m_memory + at, bytes) == m_hashes[block];
-    m_loaded[block] = good ? 1 : 2;
-    return good;
+    // Blocks not read yet are read together, one read for each run of them
+    // (a long list spans many blocks), and then checked one by one.
+    for (std::uint64_t b = first; b <= last;) {
+        if (m_loaded[b]) {
+            if (m_loaded[b] != 1)
+                return false;
+            ++b;
+            continue;
+        }
+        std::uint64_t end = b;
+        while (end <= last && !m_loaded[end])
+            ++end;
+        const std::uint64_t at = kHeaderArea + b * kBlockBytes;
+        const std::uint64_t bytes = std::min(kHeaderArea + end * kBlockBytes, m_size) - at;
+        const bool read = readAt(m_fd, m_memory + at, bytes, at);
+        for (; b < end; ++b) {
+            const std::uint64_t from = kHeaderArea + b * kBlockBytes;
+            const std::uint64_t size = std::min(kBlockBytes, m_size - from);
+            m_loaded[b] = read && XXH3_64bits(m_memory + from, size) == m_hashes[b] ? 1 : 2;
+            if (m_loaded[b] != 1)
+                return false;
+        }
+    }
+    return true;
 }
 
 bool Reader::verifyAll() const
 {
-    std::vector<char> block(kBlockBytes);
-    for (std::uint64_t b = 0; b < m_hashes.size(); ++b) {
+    // Read a stretch of blocks at a time: small blocks one by one would
+    // cost a read each.
+    constexpr std::uint64_t kStretch = 256;
+    std::vector<char> stretch(kStretch * kBlockBytes);
+    for (std::uint64_t b = 0; b < m_hashes.size(); b += kStretch) {
         const std::uint64_t at = kHeaderArea + b * kBlockBytes;
-        const std::uint64_t bytes = std::min(kBlockBytes, m_size - at);
-        if (!readAt(m_fd, block.data(), bytes, at) || XXH3_64bits(block.data(), bytes) != m_hashes[b])
+        const std::uint64_t bytes = std::min(kStretch * kBlockBytes, m_size - at);
+        if (!readAt(m_fd, stretch.data(), bytes, at))
             return false;
+        for (std::uint64_t i = 0; i < kStretch && b + i < m_hashes.size(); ++i) {
+            const std::uint64_t from = i * kBlockBytes;
+            if (XXH3_64bits(stretch.data() + from, std::min(kBlockBytes, bytes - from)) != m_hashes[b + i])
+                return false;
+        }
     }
     return true;
 }
@@ -133,9 +158,6 @@ const char *Reader::bytes(std::uint64_t offset, std::uint64_t size)
     std::lock_guard lock(m_mutex);
     const std::uint64_t first = (offset - kHeaderArea) / kBlockBytes;
     const std::uint64_t last = (offset + size - 1 - kHeaderArea) / kBlockBytes;
-    for (std::uint64_t b = first; b <= last; ++b)
-        if (!loadBlock(b))
-            return nullptr;
-    return m_memory + offset;
+    return loadBlocks(first, last) ? m_memory + offset : nullptr;
 }
 }

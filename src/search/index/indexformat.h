@@ -10,7 +10,12 @@
 // field is checked against the file and the other fields as well.
 namespace IndexFile {
 
-inline constexpr std::uint64_t kBlockBytes = 64 * 1024;
+// A checked block. A query's rows are scattered over the titles and paths,
+// and each row costs a whole block (its read, page faults and hash): 64 KB
+// blocks made that most of a whole process's search. Smaller ones make the
+// list of checksums longer, which every process reads and checks at open
+// (460 KB for a 1 GB index at 16 KB).
+inline constexpr std::uint64_t kBlockBytes = 16 * 1024;
 // Keys are kept in groups of this many: a directory entry per group (its
 // first key, the offset of that key's list, where its entries start) and,
 // per key, the varint distance to the key before, its list's length and how
@@ -18,8 +23,8 @@ inline constexpr std::uint64_t kBlockBytes = 64 * 1024;
 inline constexpr std::uint64_t kKeyGroup = 64;
 inline constexpr std::uint64_t kDirectoryEntryBytes = 24;
 inline constexpr char kMagic[8] = {'T', 'V', 'X', 'I', 'D', 'X', '0', '2'};
-inline constexpr std::uint32_t kVersion = 5; // 4: places of the counted pairs; 5: of the lone counted characters
-inline constexpr std::uint64_t kHeaderArea = kBlockBytes; // the header lives in the first block alone
+inline constexpr std::uint32_t kVersion = 6; // 4: places of the counted pairs; 5: of the lone counted characters; 6: 16 KB blocks, skip tables in places
+inline constexpr std::uint64_t kHeaderArea = 16 * 1024; // the header and the database's path, before the first block
 inline constexpr std::size_t kMaxPathBytes = 8192;
 
 // The sections of an opened index file, as byte ranges of the file:
@@ -44,6 +49,7 @@ struct Header {
     std::uint64_t hashesHash;
     std::uint64_t areaHash; // of the whole header area with this field zero
 };
+static_assert(sizeof(Header) + kMaxPathBytes <= kHeaderArea);
 
 // The hash of a header area (kHeaderArea bytes) as Header::areaHash holds it.
 std::uint64_t areaHash(std::vector<char> area);

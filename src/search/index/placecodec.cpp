@@ -2,10 +2,19 @@
 
 #include "postingcodec.h"
 
+#include <cstring>
+
 void PlaceCodec::encode(const PlacesView &places, std::size_t count, std::string &out)
 {
+    const std::size_t table = out.size();
+    out.append(skipEntries(count) * sizeof(std::uint64_t), '\0');
+    const std::size_t stream = out.size();
     std::uint32_t from = places.first;
     for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0 && i % kSkipEvery == 0) {
+            const std::uint64_t offset = out.size() - stream;
+            std::memcpy(out.data() + table + (i / kSkipEvery - 1) * sizeof offset, &offset, sizeof offset);
+        }
         const std::uint32_t to = places.ends[i];
         const std::uint64_t first = places.values[from];
         Varint::append(out, (first << 1) | (to - from > 1 ? 1 : 0));
@@ -42,5 +51,19 @@ bool PlaceCodec::Cursor::skip()
             return false;
         ++m_p;
     }
+    return true;
+}
+
+bool PlaceCodec::Cursor::at(const char *table, std::size_t entries, const char *stream, std::size_t streamBytes,
+                            std::size_t block, Cursor &out)
+{
+    std::uint64_t offset = 0;
+    if (block > entries)
+        return false;
+    if (block > 0)
+        std::memcpy(&offset, table + (block - 1) * sizeof offset, sizeof offset);
+    if (offset > streamBytes)
+        return false;
+    out = Cursor(stream + offset, streamBytes - offset);
     return true;
 }

@@ -11,9 +11,22 @@
 // 2p + (more than one place), and when there are more, the varint count of
 // the others and the varint gaps to each less one. Most records hold a pair
 // once: one varint.
+//
+// A list of more than kSkipEvery records begins with a skip table: for the
+// records kSkipEvery, 2 kSkipEvery, ..., the offset of their places from the
+// table's end, 8 bytes each (in the machine's byte order, as the rest of
+// the index). A search that needs the places of a few records of a long
+// list then passes over at most kSkipEvery - 1 records for each.
 namespace PlaceCodec {
 
-// Appends the places of count ordinals.
+inline constexpr std::size_t kSkipEvery = 256;
+// The skip table's entries for a list of count records.
+inline constexpr std::size_t skipEntries(std::size_t count)
+{
+    return count > 0 ? (count - 1) / kSkipEvery : 0;
+}
+
+// Appends the skip table and the places of count ordinals.
 void encode(const PlacesView &places, std::size_t count, std::string &out);
 
 // Reads the place lists of one key, record after record, from bytes that
@@ -32,6 +45,11 @@ public:
     bool skip();
     // True when every byte was read.
     bool atEnd() const { return m_p == m_end; }
+    // A cursor before the places of record block * kSkipEvery of a list
+    // whose places (after the table) are stream and whose skip table is
+    // table (entries of them); false when the table points outside.
+    static bool at(const char *table, std::size_t entries, const char *stream, std::size_t streamBytes,
+                   std::size_t block, Cursor &out);
 
 private:
     // Reads a record's first place and the count of the others.

@@ -125,7 +125,21 @@ std::optional<Roaring> decodeRice(const std::uint8_t *p, const std::uint8_t *end
     std::vector<std::uint32_t> values;
     values.reserve(count);
     std::uint64_t previous = 0;
+    const std::uint64_t mask = (std::uint64_t(1) << shift) - 1;
     for (std::uint64_t i = 0; i < count; ++i) {
+        // Mostly the quotient, its closing zero and the remainder lie in one
+        // word: read once.
+        const std::uint64_t word = bitsAt(at);
+        const int ones = std::countr_one(word);
+        if (ones + 1 + shift <= 57 && at + std::uint64_t(ones + 1 + shift) <= totalBits) {
+            const std::uint64_t value = previous + (std::uint64_t(ones) << shift) + ((word >> (ones + 1)) & mask);
+            if (value > UINT32_MAX)
+                return std::nullopt;
+            values.push_back(std::uint32_t(value));
+            previous = value + 1;
+            at += std::uint64_t(ones + 1 + shift);
+            continue;
+        }
         // The unary quotient: ones up to a zero or the end.
         std::uint64_t q = 0;
         for (int ones = 57; ones == 57 && at < totalBits;) {
@@ -137,7 +151,7 @@ std::optional<Roaring> decodeRice(const std::uint8_t *p, const std::uint8_t *end
         if (at + 1 + std::uint64_t(shift) > totalBits)
             return std::nullopt;
         ++at; // the closing zero
-        const std::uint64_t r = shift ? bitsAt(at) & ((std::uint64_t(1) << shift) - 1) : 0;
+        const std::uint64_t r = bitsAt(at) & mask;
         at += std::uint64_t(shift);
         const std::uint64_t value = previous + (q << shift) + r; // ordinal = previous + gap - 1
         if (value > UINT32_MAX)

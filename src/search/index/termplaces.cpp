@@ -39,11 +39,38 @@ struct PairPlaces {
 };
 
 // Reads the places of list's records that are among records (ascending,
-// all of them in list); false when the places are damaged.
+// all of them in list); false when the places are damaged. A few records
+// of a long list are reached through its skip table, where passing over
+// every record before the last would cost most of a phrase's time.
 bool readPlaces(const CollectionIndex::PlacedList &list, const std::vector<std::uint32_t> &records, PairPlaces &out)
 {
-    PlaceCodec::Cursor cursor(list.places, list.placeBytes);
     out.offsets.assign(1, 0);
+    const std::uint64_t listed = list.ordinals.cardinality();
+    const std::size_t entries = PlaceCodec::skipEntries(listed);
+    if (entries > 0 && records.size() * 16 < listed) {
+        PlaceCodec::Cursor cursor(list.places, list.placeBytes);
+        std::uint64_t next = 0; // the record of the list the cursor stands before
+        for (const std::uint32_t record : records) {
+            if (!list.ordinals.contains(record))
+                return false;
+            const std::uint64_t index = list.ordinals.rank(record) - 1;
+            const std::uint64_t block = index / PlaceCodec::kSkipEvery;
+            if (block * PlaceCodec::kSkipEvery > next) {
+                if (!PlaceCodec::Cursor::at(list.skips, entries, list.places, list.placeBytes, block, cursor))
+                    return false;
+                next = block * PlaceCodec::kSkipEvery;
+            }
+            for (; next < index; ++next)
+                if (!cursor.skip())
+                    return false;
+            if (!cursor.read(out.values))
+                return false;
+            ++next;
+            out.offsets.push_back(std::uint32_t(out.values.size()));
+        }
+        return true;
+    }
+    PlaceCodec::Cursor cursor(list.places, list.placeBytes);
     std::size_t r = 0;
     for (auto it = list.ordinals.begin(); it != list.ordinals.end() && r < records.size(); ++it) {
         if (*it != records[r]) {
@@ -58,9 +85,7 @@ bool readPlaces(const CollectionIndex::PlacedList &list, const std::vector<std::
     }
     return r == records.size();
 }
-}
 
-namespace {
 // Sorts values below 2^bits ascending, eleven bits a pass (least
 // significant first, each pass stable).
 void radixSort(std::vector<std::uint64_t> &values, int bits)

@@ -180,7 +180,8 @@ private:
     QString m_mixed;  // Latin, BLOBs with invalid UTF-8, numbers
     QString m_keep;   // the corpus's kept index
     QString m_places; // repeats, overlaps, case and punctuation inside terms
-    std::shared_ptr<const CollectionIndex> m_clean, m_mixedIndex, m_placesIndex;
+    QString m_long; // a pair in every record, a term of it in a few: places reached by skipping
+    std::shared_ptr<const CollectionIndex> m_clean, m_mixedIndex, m_placesIndex, m_longIndex;
     std::vector<QStringList> m_probeGroups; // a pattern for every key, and groups
     int m_folders = 0;
 };
@@ -209,6 +210,21 @@ void TestCollectionIndex::initTestCase()
     auto builtPlaces = places.buildNow(dbIn(m_places));
     QVERIFY(builtPlaces.ok());
     m_placesIndex = builtPlaces.value();
+    // 甲乙 stands one to four times in each of 1,300 records (so that the
+    // places of records differ in size), 甲乙丙 in every 97th and in some
+    // near the edges of the places' skip blocks.
+    QStringList longList;
+    const QList<int> edges{255, 256, 257, 511, 512, 767, 1024, 1299};
+    for (int n = 0; n < 1300; ++n)
+        longList << u"序%1"_qs.arg(n) + u"甲乙戊"_qs.repeated(1 + (n / 3 + n * n) % 4)
+                        + (n % 97 == 0 || edges.contains(n) ? u"，甲乙丙"_qs : QString())
+                        + (n == 5 ? u"發熱頭痛惡寒"_qs : QString()); // every row's characters somewhere
+    m_long = freshFolder();
+    QVERIFY(writeContents(m_long, longList));
+    TermIndexRegistry longRegistry(freshFolder(), IndexBuilding::OnRequest);
+    auto builtLong = longRegistry.buildNow(dbIn(m_long));
+    QVERIFY(builtLong.ok());
+    m_longIndex = builtLong.value();
 
     // A pattern for every key a pattern can ask for.
     QVERIFY(m_clean->forEachKey([this](Key key, std::uint64_t) {
@@ -334,6 +350,9 @@ void TestCollectionIndex::answersAgreeWithTheMatcher_data()
     row("blank inside a long term", true, {u"%ab c%"_qs});
     row("long terms, any of", false, {u"%熱惡寒%"_qs, u"%不不不%"_qs});
     row("long Latin run", true, {u"%strasse%"_qs});
+    row("a term in a few records of a long list", true, {u"%甲乙丙%"_qs});
+    row("a term in every record of a long list", true, {u"%甲乙戊甲%"_qs});
+    row("a term after a repeated one, few records", true, {u"%戊，甲乙丙%"_qs});
     row("underscore", true, {u"%a_b%"_qs});
     row("set", true, {u"%[ab]發%"_qs});
     row("sets of a variant search, by pairs", true, {u"%[發头][熱热]%"_qs});
@@ -372,7 +391,7 @@ void TestCollectionIndex::answersAgreeWithTheMatcher()
     for (const QString &p : patterns)
         exact = exact && (CollectionIndex::exactKey(p).has_value() || setsExact(p) || placesExact(p));
     for (const auto &[folder, index] : {std::pair{m_corpus, m_clean}, std::pair{m_mixed, m_mixedIndex},
-                                        std::pair{m_places, m_placesIndex}}) {
+                                        std::pair{m_places, m_placesIndex}, std::pair{m_long, m_longIndex}}) {
         const auto contents = IndexCorpus::contentsInResultOrder(dbIn(folder));
         QCOMPARE(index->recordCount(), contents.size());
         const std::optional<CollectionIndex::Answer> answer = index->answer(all, patterns);
