@@ -5,14 +5,15 @@ index, for a build before and after a change, beside a Qt Core program that
 does nothing (tamvex_bench_emptycore) and the sqlite3 shell's `select 1`.
 
     start_side_by_side.py --before CLI --after CLI --empty PROGRAM
-                          [--runs N] [--query TERM] FOLDER...
+                          [--runs N] [--query TERM] [--pause S] FOLDER...
 
 FOLDER is a collection with a kept index for each build, in the order
 before, after (one folder serves both when the index format is the same).
 The processes are spawned in turn, one of each a round, N rounds (default
 41) after one warm-up round; each line gives the median and the quartiles
-in milliseconds. The rows of the two searches must be the same, byte for
-byte. Standard library only.
+in milliseconds. --pause sleeps S seconds before each process, as a
+reader's search comes after a pause, its caches cold. The rows of the two
+searches must be the same, byte for byte. Standard library only.
 """
 
 import argparse
@@ -36,6 +37,7 @@ def main():
     parser.add_argument("--empty", required=True)
     parser.add_argument("--runs", type=int, default=41)
     parser.add_argument("--query", default="七端")
+    parser.add_argument("--pause", type=float, default=0.0)
     parser.add_argument("folders", nargs="+")
     args = parser.parse_args()
     before_folder = args.folders[0]
@@ -61,11 +63,12 @@ def main():
     times = [[] for _ in commands]
     for round_ in range(args.runs + 1):
         for i, (_, _, argv) in enumerate(commands):
+            time.sleep(args.pause)
             elapsed = timed(argv)
             if round_ > 0:
                 times[i].append(elapsed)
-    print("%d rows for «%s»; medians of %d, processes in turn; load average %.2f at the end"
-          % (rows[1].count(b"\n"), args.query, args.runs, os.getloadavg()[0]))
+    print("%d rows for «%s»; medians of %d, processes in turn, %.1f s pause before each; load average %.2f at the end"
+          % (rows[1].count(b"\n"), args.query, args.runs, args.pause, os.getloadavg()[0]))
     print("| process | build | median ms | q1 ms | q3 ms |")
     print("|---|---|---:|---:|---:|")
     for (name, build, _), t in zip(commands, times):
