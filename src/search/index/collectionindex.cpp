@@ -1,9 +1,8 @@
 #include "collectionindex.h"
 
-#include "placecodec.h"
-
 #include "casefolding.h"
 #include "likeliterals.h"
+#include "placecodec.h"
 #include "setsequence.h"
 #include "postingcodec.h"
 #include "termplaces.h"
