@@ -106,6 +106,8 @@ public:
 private:
     Reader() = default;
     bool loadBlocks(std::uint64_t first, std::uint64_t last);
+    // Whether data, the bytes of block, fits the block's checksum.
+    bool blockFits(std::uint64_t block, const char *data) const;
 
     int m_fd = -1;
     std::uint64_t m_size = 0;

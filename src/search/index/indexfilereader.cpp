@@ -101,6 +101,12 @@ Result<std::unique_ptr<Reader>> Reader::open(const QString &path, const FileStam
     return r;
 }
 
+bool Reader::blockFits(std::uint64_t block, const char *data) const
+{
+    const std::uint64_t at = kHeaderArea + block * kBlockBytes;
+    return XXH3_64bits(data, std::min(kBlockBytes, m_size - at)) == m_hashes[block];
+}
+
 bool Reader::loadBlocks(std::uint64_t first, std::uint64_t last)
 {
     // Blocks not read yet are read together, one read for each run of them
@@ -119,9 +125,7 @@ bool Reader::loadBlocks(std::uint64_t first, std::uint64_t last)
         const std::uint64_t bytes = std::min(kHeaderArea + end * kBlockBytes, m_size) - at;
         const bool read = readAt(m_fd, m_memory + at, bytes, at);
         for (; b < end; ++b) {
-            const std::uint64_t from = kHeaderArea + b * kBlockBytes;
-            const std::uint64_t size = std::min(kBlockBytes, m_size - from);
-            m_loaded[b] = read && XXH3_64bits(m_memory + from, size) == m_hashes[b] ? 1 : 2;
+            m_loaded[b] = read && blockFits(b, m_memory + kHeaderArea + b * kBlockBytes) ? 1 : 2;
             if (m_loaded[b] != 1)
                 return false;
         }
@@ -140,11 +144,9 @@ bool Reader::verifyAll() const
         const std::uint64_t bytes = std::min(kStretch * kBlockBytes, m_size - at);
         if (!readAt(m_fd, stretch.data(), bytes, at))
             return false;
-        for (std::uint64_t i = 0; i < kStretch && b + i < m_hashes.size(); ++i) {
-            const std::uint64_t from = i * kBlockBytes;
-            if (XXH3_64bits(stretch.data() + from, std::min(kBlockBytes, bytes - from)) != m_hashes[b + i])
+        for (std::uint64_t i = 0; i < kStretch && b + i < m_hashes.size(); ++i)
+            if (!blockFits(b + i, stretch.data() + i * kBlockBytes))
                 return false;
-        }
     }
     return true;
 }

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <utility>
 #include <map>
+#include <utility>
 
 std::optional<std::u32string> placeableTerm(const LikeSyntax::Segment &term)
 {

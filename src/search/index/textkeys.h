@@ -23,10 +23,10 @@ constexpr Key bigram(char32_t a, char32_t b) { return (Key(1) << 42) | (Key(a) <
 constexpr Key kContentKey = Key(1) << 43;
 
 // Whether a key's list keeps the places of its occurrences: a pair of two
-// counted characters (countsBetween), or a counted character alone. A place is the number of counted
-// characters before the pair in its record, so that a term of counted
-// characters stands at consecutive places and the characters between two
-// occurrences are a difference of places.
+// counted characters (countsBetween), or a counted character alone. A place
+// is the number of counted characters before the pair in its record, so that
+// a term of counted characters stands at consecutive places and the
+// characters between two occurrences are a difference of places.
 constexpr bool isBigram(Key key) { return (key >> 42) == 1; }
 // Stands second in the pair key of a counted character that has no counted
 // neighbour (both neighbours uncounted or the record's ends, as 不 in
